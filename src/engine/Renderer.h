@@ -1,0 +1,55 @@
+#pragma once
+// The software renderer: nodes submit textured quads during a visit; render() stable-sorts
+// them by global z and rasterises them into an RGBA frame with the blend factors.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+class Texture2D;
+class Node;
+
+// An RGBA8 picture, rows top to bottom.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    void resize(int w, int h);
+    void clear(const Color4B& c);
+    Color4B pixel(int x, int y) const;
+    bool savePNG(const std::string& path) const;
+};
+
+struct QuadCommand {
+    float globalZ = 0.f;
+    uint32_t order = 0;
+    const Texture2D* texture = nullptr;  // null: a flat-coloured quad
+    Vec2 pos[4];  // world (design) space: BL, BR, TL, TR
+    Vec2 uv[4];   // texture units
+    Color4B color;
+    BlendFunc blend;
+};
+
+class Renderer {
+public:
+    // Starts collecting a frame whose design space maps to `frame` with this transform.
+    void begin(const AffineTransform& designToFrame);
+    void addQuad(const QuadCommand& cmd);
+    // Draws the collected commands into the frame (after clearing it to `clear`).
+    void render(Frame& frame, const Color4B& clear = Color4B(0, 0, 0, 255));
+    // Visits the scene and renders it in one go.
+    void renderScene(Node* scene, Frame& frame, const AffineTransform& designToFrame,
+                     const Color4B& clear = Color4B(0, 0, 0, 255));
+    size_t commandCount() const { return commands_.size(); }
+    const std::vector<QuadCommand>& commands() const { return commands_; }
+
+private:
+    void rasterise(Frame& frame, const QuadCommand& cmd) const;
+
+    AffineTransform designToFrame_;
+    std::vector<QuadCommand> commands_;
+    std::vector<uint32_t> sorted_;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// An RGBA8 image in memory with its sampling parameters (filter and wrap).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Wrap { Clamp, Repeat };
+
+    Texture2D() = default;
+    // Takes RGBA8 pixels, rows top to bottom.
+    bool initWithPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Decodes a PNG (or any format stb_image reads) file into RGBA8.
+    bool initWithFile(const std::string& fullPath);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    const std::string& getPath() const { return path_; }
+    // Colour at pixel (x, y), y from the top; outside the image: transparent.
+    Color4B pixelAt(int x, int y) const;
+
+    void setFilter(Filter minFilter, Filter magFilter) { minFilter_ = minFilter; magFilter_ = magFilter; }
+    void setWrap(Wrap s, Wrap t) { wrapS_ = s; wrapT_ = t; }
+    Filter getMagFilter() const { return magFilter_; }
+    Filter getMinFilter() const { return minFilter_; }
+    Wrap getWrapS() const { return wrapS_; }
+    Wrap getWrapT() const { return wrapT_; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string path_;
+    Filter minFilter_ = Filter::Linear, magFilter_ = Filter::Linear;
+    Wrap wrapS_ = Wrap::Clamp, wrapT_ = Wrap::Clamp;
+};
+
+}  // namespace engine

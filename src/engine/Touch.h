@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/Types.h"
+
+namespace engine {
+
+// One finger: locations are in design space (origin bottom-left, y up).
+class Touch {
+public:
+    Touch() = default;
+    Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
+    int getID() const { return id_; }
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+    void moveTo(const Vec2& location) { previous_ = location_; location_ = location; }
+
+private:
+    int id_ = 0;
+    Vec2 location_, previous_, start_;
+};
+
+}  // namespace engine
