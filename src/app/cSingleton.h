@@ -1,0 +1,28 @@
+#pragma once
+// One process-wide instance pointer per manager class: set by the instance's constructor,
+// cleared by its destructor (only when it still points at that instance).
+template <class T>
+class cSingleton {
+public:
+    static T* m_this;
+
+protected:
+    cSingleton() {
+        m_this = static_cast<T*>(this);
+        s_owner = this;
+    }
+    ~cSingleton() {
+        if (s_owner == this) {
+            m_this = nullptr;
+            s_owner = nullptr;
+        }
+    }
+
+private:
+    static cSingleton* s_owner;
+};
+
+template <class T>
+T* cSingleton<T>::m_this = nullptr;
+template <class T>
+cSingleton<T>* cSingleton<T>::s_owner = nullptr;

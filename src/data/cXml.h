@@ -1,0 +1,35 @@
+#pragma once
+// One loaded XML document. A file of the same name in the writable folder overrides the
+// packaged content file (the player's saved copy); only the profile ever saves.
+#include <pugixml.hpp>
+#include <string>
+
+#include "cSingleton.h"
+
+class cXmlNode;
+
+class cXml : public cSingleton<cXml> {
+public:
+    cXml();
+    virtual ~cXml();
+
+    // A new document owned by the caller; `fromPackage` true always reads the packaged file.
+    cXml* loadXML(const std::string& path, bool fromPackage);
+    // Part after the first "/" ("xml/datag.xml" -> "datag.xml"), or the whole path.
+    static std::string getAbsolutFileName(const std::string& path);
+    // Writable folder + file name part of the remembered path.
+    std::string savedCopyPath() const;
+
+    // First top-level element called `name`: a new wrapper (owned by the caller) or null.
+    cXmlNode* getNode(const char* name);
+    pugi::xml_node getElement(const char* name);
+    // Writes the document to the saved-copy path; true when fully written.
+    bool save();
+
+    const std::string& getPath() const { return path_; }
+    pugi::xml_document& getDocument() { return doc_; }
+
+private:
+    std::string path_;
+    pugi::xml_document doc_;
+};
