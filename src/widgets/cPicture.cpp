@@ -12,14 +12,8 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
-#if __has_include("cMusic.h")
 #include "cMusic.h"
-#define EGG_HAVE_MUSIC 1
-#endif
-#if __has_include("cText.h")
 #include "cText.h"
-#define EGG_HAVE_TEXT 1
-#endif
 
 using engine::Rect;
 using engine::Vec2;
@@ -101,9 +95,7 @@ cPicture::~cPicture() {
         listener_ = nullptr;
     }
     clearWait();
-#ifdef EGG_HAVE_MUSIC
     delete music;
-#endif
     music = nullptr;
 }
 
@@ -116,13 +108,11 @@ bool cPicture::loadXML(cXmlNode* parent, bool deferredLoad) {
     if (!x) return false;
     deferred = deferredLoad;
 
-#ifdef EGG_HAVE_MUSIC
     if (cXmlNode* m = x->getElem("Music")) {
         if (!music) music = new cMusic();
         music->loadXML(m);
         m->release();
     }
-#endif
 
     x->getAtribute(textureFile, "Texture");
     x->getAtribute(scale, "Scale");
@@ -209,7 +199,6 @@ bool cPicture::loadXML(cXmlNode* parent, bool deferredLoad) {
     timeline.loadFromXml(x);
     timeline.owner = this;
 
-#ifdef EGG_HAVE_TEXT
     if (cXmlNode* t = x->getElem("Text")) {
         if (!text) {
             text = new cText();
@@ -222,7 +211,6 @@ bool cPicture::loadXML(cXmlNode* parent, bool deferredLoad) {
         text->loadXML(t);
         t->release();
     }
-#endif
 
     if (cXmlNode* list = x->getElem("Pictures")) {
         for (pugi::xml_node c = list->getXmlNode().first_child(); c; c = c.next_sibling()) {
@@ -330,21 +318,11 @@ void cPicture::applyFlips() {
 }
 
 void cPicture::applyTextOpacity(uint8_t opacity) {
-#ifdef EGG_HAVE_TEXT
-    if (!text) return;
-    if (text->ttfLabel) text->ttfLabel->setOpacity(opacity);
-    if (text->fntLabel) text->fntLabel->setOpacity(opacity);
-#else
-    (void)opacity;
-#endif
+    if (text) text->setLabelsOpacity(opacity);
 }
 
 void cPicture::setTextVisible(bool visible) {
-#ifdef EGG_HAVE_TEXT
     if (text) text->setVisible(visible);
-#else
-    (void)visible;
-#endif
 }
 
 void cPicture::applyAlpha(float value) {
@@ -701,9 +679,7 @@ void cPicture::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine
             if (swallowTouches && event) event->stopPropagation();
             pressed = true;
         }
-#ifdef EGG_HAVE_MUSIC
         if (music) music->Play();
-#endif
     }
     release();
 }
@@ -751,11 +727,10 @@ void cPicture::onTouchesCancelled(const std::vector<engine::Touch*>& touches, en
 // Templates
 
 void cPicture::copyMusicFrom(const cPicture* source) {
-#ifdef EGG_HAVE_MUSIC
-    if (!music && source->music) music = new cMusic(*source->music);
-#else
-    (void)source;
-#endif
+    if (!music && source->music) {
+        music = new cMusic(*source->music);
+        music->channel = -1;  // the copy has not started anything yet
+    }
 }
 
 void cPicture::load_from_preload() {
@@ -862,14 +837,12 @@ void cPicture::copyFromStep3(cPicture* source, bool fromPreload) {
     setLocalZOrder(zSort);
     sprite->setLocalZOrder(zSort);
 
-#ifdef EGG_HAVE_TEXT
     if (source->text && !text) {
         text = new cText();
         text->createFromCText(source->text);
         sprite->addChild(text);
         text->release();
     }
-#endif
 
     if (!fromPreload) {
         removeNestedPictures();
