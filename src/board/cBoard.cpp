@@ -1,11 +1,16 @@
 #include "cBoard.h"
 
+#include "cIdolMove.h"
+#include "cMusic.h"
+#include "cProfile.h"
 #include "engine/Director.h"
 
 sBoardHost cBoard::host_;
 
 cBoard::cBoard() {
-    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    if (cProfile* profile = cProfile::m_this)
+        visible = engine::Size(float(profile->visibleWidth), float(profile->visibleHeight));
     halfWidth = static_cast<int>(visible.width) / 2;
     halfHeight = static_cast<int>(visible.height) / 2;
     zoomScales[0] = zoomScales[1] = 1.f;
@@ -14,8 +19,29 @@ cBoard::cBoard() {
 }
 
 cBoard::~cBoard() {
-    delete world;
-    world = nullptr;
+    removeHeadUpPictures();
+    if (levelMusic && levelMusic->isPlaying()) levelMusic->Stop();
+    delete levelMusic;
+    levelMusic = nullptr;
+
+    // The level goes before the world: entities hold bodies and joints of it, records hold
+    // the controllers that entities use.
+    clearContactList();
+    clear_list_idol_for_delete();
+    RemoveAllEntityFromLevel();
+    clearGameLevelLines();
+    delete cubeTemplate.move;
+    cubeTemplate.move = nullptr;
+    for (sSoundLib& s : musicLib) delete s.music;
+    musicLib.clear();
+    for (sSoundLib& s : levelSoundLib) delete s.music;
+    levelSoundLib.clear();
+
+    if (world) {
+        world->SetContactListener(nullptr);
+        delete world;
+        world = nullptr;
+    }
 }
 
 void cBoard::initScene() {

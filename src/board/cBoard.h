@@ -200,7 +200,15 @@ public:
     int pitStopNumber = 0;
     bool touchEnabled = false;
 
+    // Where the head-up pictures hang: the host's node, or the board itself without a host.
+    engine::Node* hudParent();
+    // Every head-up picture created on the host node (the add-on menu's buttons hang on it).
+    std::vector<cPicture*> headUpPictures() const;
+
 private:
+    cPicture* loadPicture(cXmlNode* board, const char* name, bool deferred);
+    void createBossBar(cXmlNode* board);
+    void removeBossBar();
     void readMusicLib(cXmlNode* board);
     void readParallaxLib(cXmlNode* board);
     void createHeadUpPictures(cXmlNode* board);

@@ -5,7 +5,11 @@
 #include "cBoard.h"
 #include "cEntity.h"
 #include "cGamePhisicObj.h"
+#include "cBoardXml.h"
+#include "cIdolMove.h"
+#include "cPicture.h"
 #include "cProfile.h"
+#include "SpriteUV.h"
 
 void cBoard::updateEntinityPos(float dt) {
     for (size_t i = 0; i < levelEntities.size(); ++i) {
@@ -148,5 +152,110 @@ void cBoard::playerDies() {
     // The player kind's own death (its dead() operation) runs here once the kind exists.
     player->hidePicture();
     AddEntityForDeleteFromLevel(player);
+}
+
+// --- libraries of entities ---
+
+namespace {
+
+// A description needs its picture and its settings; others are not loaded.
+bool isEntityDescription(cXmlNode* element) {
+    pugi::xml_node n = element->getXmlNode();
+    return n.child("Entity_pic") && n.child("EntitySetting");
+}
+
+// A hidden library entity read from `element`, added to `layer`; null when the element is
+// not an entity description.
+cEntity* loadLibraryEntity(cXmlNode* element, engine::Node* layer, const std::vector<sSoundEffect>& sounds) {
+    if (!isEntityDescription(element)) return nullptr;
+    cEntity* entity = new cEntity();
+    entity->autorelease();
+    entity->sounds = sounds;
+    entity->loadFromXML(element, false);
+    if (entity->picture) entity->picture->hideNowPicture();
+    layer->addChild(entity);
+    return entity;
+}
+
+}  // namespace
+
+void cBoard::readEntityLists(cXmlNode* board) {
+    if (cBoardXml::Elem eggs{board ? board->getElem("LibEggs") : nullptr})
+        cBoardXml::forEachChild(eggs.get(), [this](cXmlNode* child) {
+            if (cEntity* e = loadLibraryEntity(child, objectLayer, {})) eggLib.push_back(e);
+        });
+    if (cBoardXml::Elem parts{board ? board->getElem("LibEggsParts") : nullptr})
+        cBoardXml::forEachChild(parts.get(), [this](cXmlNode* group) {
+            std::vector<cEntity*> pieces;
+            cBoardXml::forEachChild(group, [this, &pieces](cXmlNode* child) {
+                if (cEntity* e = loadLibraryEntity(child, objectLayer, {})) pieces.push_back(e);
+            });
+            eggPartsLib.push_back(pieces);
+        });
+}
+
+void cBoard::readLibTemplate(cXmlNode* element) {
+    std::vector<sSoundEffect> sounds;
+    if (cBoardXml::Elem snd{element->getElem("SndLib")}) {
+        cBoardXml::forEachChild(snd.get(), [this, &sounds](cXmlNode* child) {
+            sSoundEffect effect;
+            child->getAtribute(effect.name, "Name");
+            child->getAtribute(effect.libName, "Lib");
+            effect.volume = 1.0f;
+            child->getAtribute(effect.volume, "Volume");
+            effect.libIndex = findSoundLibIndex(effect.libName);
+            sounds.push_back(effect);
+        });
+    }
+    cEntity* entity = loadLibraryEntity(element, objectLayer, sounds);
+    if (!entity) return;
+    sEntityLib entry;
+    entry.entity = entity;
+    element->getAtribute(entry.name, "Name");
+    entityLib.push_back(entry);
+}
+
+void cBoard::clearGameLib() {
+    for (sEntityLib& lib : entityLib)
+        if (lib.entity) lib.entity->removeFromParent();
+    entityLib.clear();
+}
+
+void cBoard::clearGameLevelLines() {
+    for (sObjectInLine& object : levelLine.objects) {
+        if (!object.move) continue;
+        // An entity still in the level must not keep a controller that is going away.
+        for (cEntity* e : levelEntities)
+            if (e->move == object.move) e->move = nullptr;
+        delete object.move;
+        object.move = nullptr;
+    }
+    levelLine.objects.clear();
+}
+
+cEntity* cBoard::addLineObjectToGame(sObjectInLine object, bool withAngle, float angle) {
+    cEntity* entity = createLineEntity(object);
+    if (!entity) return nullptr;
+    cEntity* lib = nullptr;
+    for (const sEntityLib& entry : entityLib)
+        if (entry.name == object.name) {
+            lib = entry.entity;
+            break;
+        }
+    if (!lib) return nullptr;  // the new entity goes with the autorelease pool
+    entity->loadFromEntity(lib);
+    levelEntities.push_back(entity);
+    objectLayer->addChild(entity);
+    entity->move = object.move;
+    entity->pos.x += object.startPos.x;
+    entity->pos.y += object.startPos.y;
+    if (withAngle) entity->angle = angle;
+    if (world) entity->create_phisic_obj(world);
+    if (entity->picture && entity->picture->sprite)
+        entity->picture->sprite->setLocalZOrder(
+            static_cast<int>(5000.f + object.startPos.x + object.startPos.y));
+    entity->pre_work();
+    entity->showPicture();
+    return entity;
 }
 #endif
