@@ -7,6 +7,13 @@ public:
     static T* m_this;
 
 protected:
+    // Points the singleton at another live instance (or at none), for classes whose
+    // instances come and go while one of them must stay reachable.
+    static void rebind(T* instance) {
+        m_this = instance;
+        s_owner = instance;
+    }
+
     cSingleton() {
         m_this = static_cast<T*>(this);
         s_owner = this;

@@ -1,5 +1,6 @@
 #pragma once
 // Objects handed over by Ref::autorelease; the director drains the pool after every frame.
+#include <cstddef>
 #include <vector>
 
 namespace engine {

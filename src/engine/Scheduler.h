@@ -2,6 +2,7 @@
 // Per-frame update of registered nodes, in registration order.
 // A node removed or unscheduled during a frame gets no further call in it;
 // nodes registered during a frame are called from the next frame on.
+#include <cstddef>
 #include <vector>
 
 namespace engine {

@@ -19,7 +19,7 @@ public:
     void removeEventListener(EventListenerTouchAllAtOnce* listener);
     void removeEventListenersForTarget(Node* node);
     void removeAll();
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const;
 
     // One finger event with its location in design space.
     void touchDown(int id, const Vec2& design);
@@ -32,9 +32,11 @@ public:
 private:
     void dispatch(EventTouch::Code code, Touch* touch);
     void orderListeners(std::vector<EventListenerTouchAllAtOnce*>& out) const;
+    void compact();
 
     std::vector<EventListenerTouchAllAtOnce*> listeners_;
     std::map<int, Touch> touches_;
+    bool dispatching_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The root of the game: owns every manager and screen, runs the start-up sequence of the
+// platform services, keeps the game status, starts levels and tears the board down when a
+// level is left.
+#include "cProfileSwitches.h"
+#include "cSingleton.h"
+#include "cXml.h"
+#include "eGameStatus.h"
+#include "engine/Layer.h"
+
+namespace engine {
+class Touch;
+class EventTouch;
+}  // namespace engine
+
+class cProfile;
+class cBoard;
+class cMusicControl;
+class cLocalize;
+
+class cGameRoot : public engine::Layer, public cSingleton<cGameRoot> {
+public:
+    cGameRoot();
+    ~cGameRoot() override;
+
+    // Schedules the per-frame update and enables touches; returns true.
+    bool loadXML();
+    void update(float dt) override;
+    void onTouchesEnded(engine::Touch* touch, engine::EventTouch* event) {}
+
+    eGameStatus getGameStatus() const { return gameStatus; }
+    void setGameStatus(eGameStatus status);
+    void setGameStatus(int status) { setGameStatus(static_cast<eGameStatus>(status)); }
+
+    void StartGameLevel();
+    int createUniqIdObject() { return ++uniqIdCounter; }
+    static void AdRewardsVideo();
+    // The event that follows "kivStart" for a play count (null up to 10).
+    static const char* countPlayEventName(int countPlay);
+
+    int getStartupStep() const { return startupStep; }
+    float getStartupTimer() const { return startupTimer; }
+    cProfile* getProfile() const { return profile; }
+    cBoard* getBoard() const { return board; }
+    cMusicControl* getMusic() const { return music; }
+    engine::Layer* getPopupLayer() const { return popupLayer; }
+    engine::Layer* getTopLayer() const { return topLayer; }
+
+private:
+    void runStartupSequence(float dt);
+    void finishStartup(const char* eventName);
+    void returnToMenus();
+
+    int uniqIdCounter = 0;
+    engine::Layer* popupLayer = nullptr;
+    engine::Layer* topLayer = nullptr;
+    float startupTimer = 1.0f;
+    int startupStep = 0;
+    eGameStatus gameStatus = Start;
+    cProfile* profile = nullptr;
+    cXml document;
+    cBoard* board = nullptr;
+    cMusicControl* music = nullptr;
+    cLocalize* localizer = nullptr;
+    cProfileSwitches switches;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// One run of the game on this machine: sets up the engine (files, clock, random generator,
+// audio, the Java-side bridge, the director), launches the game and drives its frames from an
+// input script, writing events, shots and the end state as asked.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessAudioEngine.h"
+#include "InputScript.h"
+#include "RunOptions.h"
+#include "engine/Renderer.h"
+
+class cDesktopBridge;
+class cRecordingBridge;
+
+class GameSession {
+public:
+    explicit GameSession(const RunOptions& options);
+    ~GameSession();
+
+    // Checks the content root and prepares everything. Returns 0 when ready; otherwise a
+    // message and 1 (the game cannot start) or 2 (a bad input script).
+    int start(std::string& error);
+    // Runs frame `frame`: its input events, one director frame, its shots. False after quit.
+    bool runFrame(long frame, float dt);
+    // Runs frames 0..frames-1 with dt = 1/60 s; returns the number of frames run.
+    long runHeadless();
+    // Writes the state file (when asked) for the frame count reached.
+    bool finish(long framesRun, std::string& error);
+
+    void setInput(std::vector<InputEvent> events) { input_ = std::move(events); nextInput_ = 0; }
+    void applyEvent(const InputEvent& e);
+    // Renders the current frame.
+    void render(engine::Frame& frame);
+    HeadlessAudioEngine& audio() { return audio_; }
+    const RunOptions& options() const { return options_; }
+
+private:
+    void applyInputFor(long frame);
+    void takeShotsFor(long frame);
+    void startPendingLevel();
+
+    RunOptions options_;
+    HeadlessAudioEngine audio_;
+    std::unique_ptr<cDesktopBridge> desktop_;
+    std::unique_ptr<cRecordingBridge> recorder_;
+    std::FILE* eventsFile_ = nullptr;
+    std::vector<InputEvent> input_;
+    size_t nextInput_ = 0;
+    bool quit_ = false;
+    bool levelPending_ = false;
+    long framesRun_ = 0;
+    engine::Frame frame_;
+};
