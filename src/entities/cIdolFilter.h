@@ -1,0 +1,23 @@
+#pragma once
+// Collision filters and shape helpers shared by the entity loader and its fixtures.
+#include <box2d/box2d.h>
+
+#include "engine/Types.h"
+
+namespace cIdolFilter {
+
+constexpr float kPixelsToMetres = 0.03125f;
+constexpr float kMetresToPixels = 32.f;
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToPictureDeg = -57.29578f;
+
+// "CategoryBits" / "MaskBits" indexes 0..8 into the fixed tables; an index outside the
+// tables reads as index 0.
+int categoryFromIndex(int index);
+int maskFromIndex(int index);
+
+// True when the points make a polygon Box2D accepts: 3 to 8 points that are pairwise
+// apart and enclose an area (Box2D asserts or substitutes a box otherwise).
+bool isValidPolygon(const b2Vec2* points, int count);
+
+}  // namespace cIdolFilter
