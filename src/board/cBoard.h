@@ -28,14 +28,15 @@ class cMusic;
 class cGamePhisicObj;
 class cXmlNode;
 
-// What the board asks of the application around it. Filled by the game root; a null
-// entry is simply not called (a query then answers false).
+// What the board asks of the screens around it, filled by the game root. A null entry is
+// not called (a query then answers false); hudParent and leaveBoard default to the game root
+// (its node, its LeaveBoard status).
 struct sBoardHost {
-    engine::Node* hudParent = nullptr;                        // parent of the head-up pictures
-    void (*showLevelComplete)(void* board) = nullptr;         // after a win
-    void (*showLifeEnded)(void* board) = nullptr;             // after the last life
-    void (*leaveBoard)(void* board) = nullptr;                // tear the board down next frame
-    bool (*showInterstitial)(void* board) = nullptr;          // true when an ad is shown
+    engine::Node* hudParent = nullptr;                 // parent of the head-up pictures
+    void (*showLevelComplete)(void* board) = nullptr;  // after a win
+    void (*showLifeEnded)(void* board) = nullptr;      // after the last life
+    void (*leaveBoard)(void* board) = nullptr;         // tear the board down next frame
+    bool (*showInterstitial)(void* board) = nullptr;   // true when an ad is shown
 };
 
 class cBoard : public engine::Layer, public b2ContactListener, public cSingleton<cBoard> {

@@ -4,6 +4,7 @@
 
 #include "cBoard.h"
 #include "cBoardXml.h"
+#include "cGameRoot.h"
 #include "cMusic.h"
 #include "cPicture.h"
 #include "cProfile.h"
@@ -23,7 +24,9 @@ void setSpriteZ(cPicture* pic, float z) {
 }  // namespace
 
 engine::Node* cBoard::hudParent() {
-    return host_.hudParent ? host_.hudParent : static_cast<engine::Node*>(this);
+    if (host_.hudParent) return host_.hudParent;
+    if (cGameRoot::m_this) return cGameRoot::m_this;
+    return this;
 }
 
 cPicture* cBoard::loadPicture(cXmlNode* board, const char* name, bool deferred) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "cBoard.h"
+#include "cGameRoot.h"
 #include "cKivConvert.h"
 #include "cMusic.h"
 #include "cProfile.h"
@@ -207,7 +208,10 @@ void cBoard::NextLevel() {
     }
     levelStatus = BoardStatusIdle;
     statusTime = 0.f;
-    if (host_.leaveBoard) host_.leaveBoard(this);
+    if (host_.leaveBoard)
+        host_.leaveBoard(this);
+    else if (cGameRoot::m_this)
+        cGameRoot::m_this->setGameStatus(LeaveBoard);
 }
 
 bool cBoard::chk_show_ads() {
