@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "SpriteUV.h"
 #include "cPicture.h"
 #include "engine/Texture2D.h"
 

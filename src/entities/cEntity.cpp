@@ -5,6 +5,7 @@
 #include "cGravityMove.h"
 #include "cIdolFilter.h"
 #include "cPathMove.h"
+#include "SpriteUV.h"
 #include "cPicture.h"
 #include "cRandomeMove.h"
 #include "cXmlNode.h"

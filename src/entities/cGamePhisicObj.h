@@ -38,8 +38,8 @@ public:
     // The value Box2D keeps in its user-data slots.
     uintptr_t asUserData() { return reinterpret_cast<uintptr_t>(this); }
     static cGamePhisicObj* fromUserData(uintptr_t p) { return reinterpret_cast<cGamePhisicObj*>(p); }
-    static cGamePhisicObj* of(const b2Fixture* f) { return f ? fromUserData(f->GetUserData().pointer) : nullptr; }
-    static cGamePhisicObj* of(const b2Body* b) { return b ? fromUserData(b->GetUserData().pointer) : nullptr; }
+    static cGamePhisicObj* of(b2Fixture* f) { return f ? fromUserData(f->GetUserData().pointer) : nullptr; }
+    static cGamePhisicObj* of(b2Body* b) { return b ? fromUserData(b->GetUserData().pointer) : nullptr; }
 
     int type = GameObjCommon;
     int id = 0;

@@ -5,6 +5,7 @@
 #include "VRope.h"
 #include "cIdolFilter.h"
 #include "cIdolMove.h"
+#include "SpriteUV.h"
 #include "cPicture.h"
 
 using namespace cIdolFilter;
