@@ -14,7 +14,9 @@ protected:
         s_owner = instance;
     }
 
-    cSingleton() {
+    // The derived object is still being built here, so its dynamic type is not yet T: the
+    // conversion only applies the fixed base offset, which the vptr check would reject.
+    __attribute__((no_sanitize("vptr"))) cSingleton() {
         m_this = static_cast<T*>(this);
         s_owner = this;
     }
