@@ -13,7 +13,7 @@
 namespace {
 
 // A content root of its own (content/hd/...) and a save folder, both temporary.
-class XmlFixture : public ::testing::Test {
+class XmlDocument : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -57,7 +57,7 @@ TEST(XmlFileName, PartAfterTheFirstSlash) {
     for (const auto& c : cases) EXPECT_EQ(cXml::getAbsolutFileName(c.path), c.expected) << c.path;
 }
 
-TEST_F(XmlFixture, SavedCopyOverridesThePackagedFileUnlessThePackageIsAskedFor) {
+TEST_F(XmlDocument, SavedCopyOverridesThePackagedFileUnlessThePackageIsAskedFor) {
     package("xml/doc.xml", "<main from=\"package\"/>");
     const struct {
         bool savedExists;
@@ -78,7 +78,7 @@ TEST_F(XmlFixture, SavedCopyOverridesThePackagedFileUnlessThePackageIsAskedFor) 
     }
 }
 
-TEST_F(XmlFixture, MissingFileGivesAnEmptyDocument) {
+TEST_F(XmlDocument, MissingFileGivesAnEmptyDocument) {
     std::unique_ptr<cXml> d(loader.loadXML("xml/nothing.xml", false));
     EXPECT_EQ(d->getNode("main"), nullptr);
     EXPECT_FALSE(d->getElement("main"));
@@ -86,7 +86,7 @@ TEST_F(XmlFixture, MissingFileGivesAnEmptyDocument) {
     EXPECT_FALSE(d->isSavedCopy());
 }
 
-TEST_F(XmlFixture, SyntaxErrorKeepsWhatParsedBeforeItAndReportsIt) {
+TEST_F(XmlDocument, SyntaxErrorKeepsWhatParsedBeforeItAndReportsIt) {
     std::unique_ptr<cXml> d = parse("<main><a x=\"1\"/><b y=\"2\"/><c");
     EXPECT_FALSE(d->isParsed());
     pugi::xml_node main = d->getElement("main");
@@ -95,7 +95,7 @@ TEST_F(XmlFixture, SyntaxErrorKeepsWhatParsedBeforeItAndReportsIt) {
     EXPECT_EQ(main.child("b").attribute("y").as_int(), 2);
 }
 
-TEST_F(XmlFixture, GetNodeLooksAtTopLevelElementsOnly) {
+TEST_F(XmlDocument, GetNodeLooksAtTopLevelElementsOnly) {
     std::unique_ptr<cXml> d = parse("<?xml version=\"1.0\"?><!-- note --><root><main/></root>");
     EXPECT_EQ(d->getNode("main"), nullptr);
     EXPECT_FALSE(d->getElement("main"));
@@ -107,7 +107,7 @@ TEST_F(XmlFixture, GetNodeLooksAtTopLevelElementsOnly) {
     for (const char* name : {"roo", "Root", "root/main", ""}) EXPECT_EQ(d->getNode(name), nullptr) << name;
 }
 
-TEST_F(XmlFixture, GetNodeTakesTheFirstOfSeveralTopLevelElements) {
+TEST_F(XmlDocument, GetNodeTakesTheFirstOfSeveralTopLevelElements) {
     std::unique_ptr<cXml> d = parse("<a/><main n=\"1\"/><main n=\"2\"/>");
     std::unique_ptr<cXmlNode> main(d->getNode("main"));
     ASSERT_NE(main, nullptr);
@@ -116,7 +116,7 @@ TEST_F(XmlFixture, GetNodeTakesTheFirstOfSeveralTopLevelElements) {
     EXPECT_EQ(n, 1);
 }
 
-TEST_F(XmlFixture, IntegerSyntax) {
+TEST_F(XmlDocument, IntegerSyntax) {
     const struct {
         const char* text;
         int expected;
@@ -132,7 +132,7 @@ TEST_F(XmlFixture, IntegerSyntax) {
     }
 }
 
-TEST_F(XmlFixture, FloatSyntax) {
+TEST_F(XmlDocument, FloatSyntax) {
     const struct {
         const char* text;
         float expected;
@@ -145,7 +145,7 @@ TEST_F(XmlFixture, FloatSyntax) {
     }
 }
 
-TEST_F(XmlFixture, BooleanSyntax) {
+TEST_F(XmlDocument, BooleanSyntax) {
     const struct {
         const char* text;
         bool expected;
@@ -161,7 +161,7 @@ TEST_F(XmlFixture, BooleanSyntax) {
     }
 }
 
-TEST_F(XmlFixture, TextIsCopiedWithReferencesExpandedAndWhitespaceConverted) {
+TEST_F(XmlDocument, TextIsCopiedWithReferencesExpandedAndWhitespaceConverted) {
     doc = parse("<main><e v=\"a &amp; b &#65;&lt;\" w=\"one\ntwo\tthree\"/></main>");
     cXmlNode e(doc->getElement("main").child("e"));
     std::string v, w;
@@ -171,7 +171,7 @@ TEST_F(XmlFixture, TextIsCopiedWithReferencesExpandedAndWhitespaceConverted) {
     EXPECT_EQ(w, "one two three");
 }
 
-TEST_F(XmlFixture, VectorSyntaxSplitsAtSingleSpaces) {
+TEST_F(XmlDocument, VectorSyntaxSplitsAtSingleSpaces) {
     const struct {
         const char* text;
         float x, y;
@@ -189,7 +189,7 @@ TEST_F(XmlFixture, VectorSyntaxSplitsAtSingleSpaces) {
     }
 }
 
-TEST_F(XmlFixture, RectangleSyntax) {
+TEST_F(XmlDocument, RectangleSyntax) {
     const struct {
         const char* text;
         engine::Rect expected;
@@ -208,7 +208,7 @@ TEST_F(XmlFixture, RectangleSyntax) {
     }
 }
 
-TEST_F(XmlFixture, ColourSyntaxTruncatesAndKeepsTheLowEightBits) {
+TEST_F(XmlDocument, ColourSyntaxTruncatesAndKeepsTheLowEightBits) {
     const struct {
         const char* text;
         engine::Color3B expected;
@@ -229,7 +229,7 @@ TEST_F(XmlFixture, ColourSyntaxTruncatesAndKeepsTheLowEightBits) {
     }
 }
 
-TEST_F(XmlFixture, MissingAttributeLeavesEveryDefaultInPlace) {
+TEST_F(XmlDocument, MissingAttributeLeavesEveryDefaultInPlace) {
     doc = parse("<main><e other=\"1\"/></main>");
     cXmlNode e(doc->getElement("main").child("e"));
     cXmlNode* empty = new cXmlNode();  // no node at all; autoreleased
@@ -258,7 +258,7 @@ TEST_F(XmlFixture, MissingAttributeLeavesEveryDefaultInPlace) {
     }
 }
 
-TEST_F(XmlFixture, SetAtributeWritesOnlyAttributesThatExist) {
+TEST_F(XmlDocument, SetAtributeWritesOnlyAttributesThatExist) {
     doc = parse("<main><e flag=\"yes\"/></main>");
     pugi::xml_node raw = doc->getElement("main").child("e");
     cXmlNode e(raw);
@@ -276,7 +276,7 @@ TEST_F(XmlFixture, SetAtributeWritesOnlyAttributesThatExist) {
     EXPECT_FALSE(empty->setAtribute(on, "flag"));
 }
 
-TEST_F(XmlFixture, ChildElementsAndCounts) {
+TEST_F(XmlDocument, ChildElementsAndCounts) {
     doc = parse("<main><a n=\"1\"/>text<a n=\"2\"/>   <!-- c --><b/>\n</main>");
     cXmlNode main(doc->getElement("main"));
     EXPECT_EQ(main.getNumElem(), 4);  // a, text, a, b: blank text and comments are not kept
@@ -295,7 +295,7 @@ TEST_F(XmlFixture, ChildElementsAndCounts) {
     EXPECT_FALSE(empty->getXmlNode());
 }
 
-TEST_F(XmlFixture, OnlyTheDefaultWrapperIsAutoreleased) {
+TEST_F(XmlDocument, OnlyTheDefaultWrapperIsAutoreleased) {
     engine::AutoreleasePool& pool = engine::AutoreleasePool::current();
     pool.clear();
     cXmlNode* empty = new cXmlNode();
@@ -307,7 +307,7 @@ TEST_F(XmlFixture, OnlyTheDefaultWrapperIsAutoreleased) {
     pool.clear();  // releases the default wrapper
 }
 
-TEST_F(XmlFixture, SaveWritesTheFormattedDocumentToTheSavedCopy) {
+TEST_F(XmlDocument, SaveWritesTheFormattedDocumentToTheSavedCopy) {
     package("xml/prof.xml", "<main><PlayerBonus Gold=\"1\"/><Setting Name=\"\xC3\xBC\"/></main>");
     std::unique_ptr<cXml> d(loader.loadXML("xml/prof.xml", false));
     d->getElement("main").child("PlayerBonus").attribute("Gold").set_value(5);
@@ -327,7 +327,7 @@ TEST_F(XmlFixture, SaveWritesTheFormattedDocumentToTheSavedCopy) {
     EXPECT_EQ(again->getElement("main").child("PlayerBonus").attribute("Gold").as_int(), 5);
 }
 
-TEST_F(XmlFixture, FailedSaveLeavesThePreviousFileWhole) {
+TEST_F(XmlDocument, FailedSaveLeavesThePreviousFileWhole) {
     package("xml/prof.xml", "<main v=\"new\"/>");
     const std::string previous = "<main v=\"old\"/>";
     saved("prof.xml", previous);
@@ -347,14 +347,14 @@ TEST_F(XmlFixture, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_TRUE(std::filesystem::is_directory(savePath("prof.xml")));
 }
 
-TEST_F(XmlFixture, SaveIntoAMissingFolderFails) {
+TEST_F(XmlDocument, SaveIntoAMissingFolderFails) {
     package("xml/sub/doc.xml", "<main/>");
     std::unique_ptr<cXml> d(loader.loadXML("xml/sub/doc.xml", true));
     EXPECT_EQ(d->savedCopyPath(), savePath("sub/doc.xml"));
     EXPECT_FALSE(d->save());
 }
 
-TEST_F(XmlFixture, NewestDocumentIsRegisteredAndFallsBackWhenFreed) {
+TEST_F(XmlDocument, NewestDocumentIsRegisteredAndFallsBackWhenFreed) {
     EXPECT_EQ(cSingleton<cXml>::m_this, &loader);
     package("xml/a.xml", "<main/>");
     cXml* first = loader.loadXML("xml/a.xml", true);

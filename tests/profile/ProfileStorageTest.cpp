@@ -5,7 +5,7 @@
 
 namespace {
 
-using Storage = ProfileFixture;
+using ProfileStorage = ProfileFixture;
 
 // The shipped template with some attributes changed, as text.
 std::string editedTemplate(const std::string& templ, void (*edit)(pugi::xml_node main)) {
@@ -29,7 +29,7 @@ pugi::xml_node level(pugi::xml_node main, int world, int lev) {
         .child(("level_" + std::to_string(lev)).c_str());
 }
 
-TEST_F(Storage, TemplateHoldsEveryAttributeAndTwoWorldsWithTheirLevelFiles) {
+TEST_F(ProfileStorage, TemplateHoldsEveryAttributeAndTwoWorldsWithTheirLevelFiles) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(shippedTemplate().c_str()));
     pugi::xml_node main = doc.child("main");
@@ -63,7 +63,7 @@ TEST_F(Storage, TemplateHoldsEveryAttributeAndTwoWorldsWithTheirLevelFiles) {
     EXPECT_FALSE(main.child("Progress").child("world_3"));
 }
 
-TEST_F(Storage, FirstRunWritesTheSavedCopyWithTheDeviceLanguage) {
+TEST_F(ProfileStorage, FirstRunWritesTheSavedCopyWithTheDeviceLanguage) {
     const struct {
         const char* device;
         int lang;
@@ -94,7 +94,7 @@ TEST_F(Storage, FirstRunWritesTheSavedCopyWithTheDeviceLanguage) {
     EXPECT_EQ(again.Lang, 7);
 }
 
-TEST_F(Storage, FirstRunClearsTheUniqueIdAndSendsItsEventThroughTheGate) {
+TEST_F(ProfileStorage, FirstRunClearsTheUniqueIdAndSendsItsEventThroughTheGate) {
     useTemplate(
         "<main><PlayerBonus Gold=\"3\"/><Setting ver=\"1\" FistRun=\"5\" UniqueId=\"abc\" Lang=\"2\"/></main>");
     cProfile& p = openProfile();
@@ -107,7 +107,7 @@ TEST_F(Storage, FirstRunClearsTheUniqueIdAndSendsItsEventThroughTheGate) {
     EXPECT_EQ(bridge.calls[0].args[1], "ok");
 }
 
-TEST_F(Storage, NegativeLifeReadsAsZero) {
+TEST_F(ProfileStorage, NegativeLifeReadsAsZero) {
     writeSaved(editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
         setAttr(m.child("PlayerBonus"), "Life", "-3");
         setAttr(m.child("Setting"), "FistRun", "0");
@@ -115,7 +115,7 @@ TEST_F(Storage, NegativeLifeReadsAsZero) {
     EXPECT_EQ(openProfile().Life, 0);
 }
 
-TEST_F(Storage, SameVersionKeepsThePlayersCopyAsItIs) {
+TEST_F(ProfileStorage, SameVersionKeepsThePlayersCopyAsItIs) {
     writeSaved(editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
         setAttr(m.child("PlayerBonus"), "Gold", "12");
         setAttr(m.child("PlayerBonus"), "TimeWait", "4321");
@@ -135,7 +135,7 @@ TEST_F(Storage, SameVersionKeepsThePlayersCopyAsItIs) {
     EXPECT_EQ(p.getLevelRecord(2, 3).attribute("best_points").as_int(), 4444);
 }
 
-TEST_F(Storage, VersionTwoKeepsCurrenciesCountersAndFirstWorldStatus) {
+TEST_F(ProfileStorage, VersionTwoKeepsCurrenciesCountersAndFirstWorldStatus) {
     writeSaved(editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
         pugi::xml_node b = m.child("PlayerBonus");
         const char* values[][2] = {{"Gold", "11"},        {"CountPlay", "22"},       {"ShowRate", "1"},
@@ -211,7 +211,7 @@ TEST_F(Storage, VersionTwoKeepsCurrenciesCountersAndFirstWorldStatus) {
     EXPECT_EQ(savedRoot().child("PlayerBonus").attribute("Gold").as_int(), 11);
 }
 
-TEST_F(Storage, VersionTwoWithNegativeLifeMigratesZero) {
+TEST_F(ProfileStorage, VersionTwoWithNegativeLifeMigratesZero) {
     writeSaved(editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
         setAttr(m.child("Setting"), "ver", "2");
         setAttr(m.child("PlayerBonus"), "Life", "-2");
@@ -220,7 +220,7 @@ TEST_F(Storage, VersionTwoWithNegativeLifeMigratesZero) {
     EXPECT_EQ(savedRoot().child("PlayerBonus").attribute("Life").as_int(), 0);
 }
 
-TEST_F(Storage, OtherVersionsRestartFromTheTemplate) {
+TEST_F(ProfileStorage, OtherVersionsRestartFromTheTemplate) {
     const char* versions[] = {"1", "0", "4", "-2", nullptr};
     for (const char* version : versions) {
         writeSaved(editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
@@ -255,7 +255,7 @@ TEST_F(Storage, OtherVersionsRestartFromTheTemplate) {
     }
 }
 
-TEST_F(Storage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
+TEST_F(ProfileStorage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
     // A real saved profile to damage.
     const std::string good = editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
         setAttr(m.child("PlayerBonus"), "Gold", "77");
@@ -300,7 +300,7 @@ TEST_F(Storage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
     EXPECT_FALSE(TempDir::exists(savedFile() + ".bad"));
 }
 
-TEST_F(Storage, BrokenTemplateNeverOverwritesThePlayersCopy) {
+TEST_F(ProfileStorage, BrokenTemplateNeverOverwritesThePlayersCopy) {
     const std::string good = editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
         setAttr(m.child("PlayerBonus"), "Gold", "9");
         setAttr(m.child("Setting"), "FistRun", "0");
@@ -312,7 +312,7 @@ TEST_F(Storage, BrokenTemplateNeverOverwritesThePlayersCopy) {
     EXPECT_EQ(TempDir::read(savedFile()), good);
 }
 
-TEST_F(Storage, SaveWritesOnlyAttributesTheTemplateHas) {
+TEST_F(ProfileStorage, SaveWritesOnlyAttributesTheTemplateHas) {
     useTemplate(
         "<main><PlayerBonus Gold=\"1\" Life=\"2\" PlayMusic=\"1\" LeftRight=\"0\"/>"
         "<Setting ver=\"3\" FistRun=\"0\" UniqueId=\"u\"/></main>");
@@ -334,7 +334,7 @@ TEST_F(Storage, SaveWritesOnlyAttributesTheTemplateHas) {
     EXPECT_FALSE(main.child("Progress"));
 }
 
-TEST_F(Storage, SaveReplacesTheFileWholeOrNotAtAll) {
+TEST_F(ProfileStorage, SaveReplacesTheFileWholeOrNotAtAll) {
     cProfile& p = startProfile();
     EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp"));
     const std::string before = TempDir::read(savedFile());
@@ -351,7 +351,7 @@ TEST_F(Storage, SaveReplacesTheFileWholeOrNotAtAll) {
     EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp"));
 }
 
-TEST_F(Storage, ScreenGeometryFollowsTheFrameSize) {
+TEST_F(ProfileStorage, ScreenGeometryFollowsTheFrameSize) {
     const struct {
         float w, h;
         int extraWidth, visibleWidth;

@@ -3,9 +3,9 @@
 
 namespace {
 
-using Services = ProfileFixture;
+using DeviceServices = ProfileFixture;
 
-TEST_F(Services, AnalyticsReachTheBridgeOnlyWhileTheGateIsOpen) {
+TEST_F(DeviceServices, AnalyticsReachTheBridgeOnlyWhileTheGateIsOpen) {
     cProfile& p = openProfile();
     p.SendStatistic("screenview", "cd=MainMenu");
     p.StartLevel();
@@ -26,13 +26,13 @@ TEST_F(Services, AnalyticsReachTheBridgeOnlyWhileTheGateIsOpen) {
     EXPECT_EQ(bridge.calls.size(), 1u);
 }
 
-TEST_F(Services, LevelKeys) {
+TEST_F(DeviceServices, LevelKeys) {
     EXPECT_EQ(cProfile::levelKey(1, 7), "7");
     EXPECT_EQ(cProfile::levelKey(2, 7), "2_7");
     EXPECT_EQ(cProfile::levelKey(12, 10), "12_10");
 }
 
-TEST_F(Services, DeviceServicesCallTheJavaSide) {
+TEST_F(DeviceServices, DeviceServicesCallTheJavaSide) {
     const std::string activity = cKivVibrate::kMainActivityClass;
     const struct {
         void (*call)();
@@ -58,7 +58,7 @@ TEST_F(Services, DeviceServicesCallTheJavaSide) {
     }
 }
 
-TEST_F(Services, ConsentAnswerAndMissingClassesReadAsNo) {
+TEST_F(DeviceServices, ConsentAnswerAndMissingClassesReadAsNo) {
     bridge.boolResult = true;
     EXPECT_TRUE(cKivVibrate::GDRPEnable());
     bridge.boolResult = false;
@@ -77,7 +77,7 @@ TEST_F(Services, ConsentAnswerAndMissingClassesReadAsNo) {
     cKivVibrate::kiv_open_url("x");
 }
 
-TEST_F(Services, PlatformNoOpsCallNothing) {
+TEST_F(DeviceServices, PlatformNoOpsCallNothing) {
     cKivVibrate::ask_tracking();
     EXPECT_FALSE(cKivVibrate::initFireBase());
     cKivVibrate::kiv_vibrate_ios(2);
