@@ -48,7 +48,7 @@ TEST_F(ProfileStorage, TemplateHoldsEveryAttributeAndTwoWorldsWithTheirLevelFile
         int count = 0;
         for (pugi::xml_node l = world.first_child(); l; l = l.next_sibling()) {
             ++count;
-            char name[16], line[40], lib[40];
+            char name[32], line[64], lib[64];
             std::snprintf(name, sizeof name, "level_%d", count);
             std::snprintf(line, sizeof line, "levels/w%d_l%02d_line.xml", w, count);
             std::snprintf(lib, sizeof lib, "levels/w%d_l%02d_lib.xml", w, count);

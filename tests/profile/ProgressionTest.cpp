@@ -277,7 +277,7 @@ TEST_F(Progression, NextLevelEvents) {
         EXPECT_EQ(bridge.eventNames(), c.events) << c.world << ":" << c.level;
         EXPECT_EQ(p.curLevel, c.advances ? c.level + 1 : c.level);
         if (c.advances) {
-            char path[40];
+            char path[64];
             std::snprintf(path, sizeof path, "levels/w%d_l%02d_line.xml", c.world, c.level + 1);
             EXPECT_EQ(p.levelPath, path);
         }
