@@ -54,6 +54,7 @@ protected:
         engine::Director::getInstance().reset();
         engine::Director::getInstance().setContentScaleFactor(1.f);
         engine::AudioEngine::install(nullptr);
+        engine::TextureCache::getInstance().removeAll();
     }
 
     // A picture loaded from `xml`, added to the running scene (null when loading failed).

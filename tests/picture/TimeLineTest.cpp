@@ -2,6 +2,7 @@
 // applies a playing timeline to its sprite.
 #include "PictureFixture.h"
 #include "cTimeLine.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/ParticleSystem.h"
 
 using engine::Vec2;
@@ -244,6 +245,7 @@ TEST(TimeLine, OptimizeNeedsAnOwner) {
     // Without an animate clip no sound key resolves.
     tl.setAnimateClip(nullptr);
     EXPECT_EQ(tl.clip, nullptr);
+    engine::AutoreleasePool::current().clear();
 }
 
 TEST_F(PictureTest, ParticleKeysStartAndStopThePicturesSystems) {
