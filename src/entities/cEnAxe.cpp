@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnAxe.h"
+
+cEnAxe::cEnAxe() = default;
+#endif

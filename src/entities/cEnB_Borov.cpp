@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnB_Borov.h"
+
+cEnB_Borov::cEnB_Borov() = default;
+#endif

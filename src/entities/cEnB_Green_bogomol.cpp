@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnB_Green_bogomol.h"
+
+cEnB_Green_bogomol::cEnB_Green_bogomol() = default;
+#endif

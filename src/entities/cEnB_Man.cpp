@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnB_Man.h"
+
+cEnB_Man::cEnB_Man() = default;
+#endif

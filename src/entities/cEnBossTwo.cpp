@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnBossTwo.h"
+
+cEnBossTwo::cEnBossTwo() = default;
+#endif

@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnBridge.h"
+
+cEnBridge::cEnBridge() = default;
+#endif

@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnBullet.h"
+
+cEnBullet::cEnBullet() = default;
+#endif

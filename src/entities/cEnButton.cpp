@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnButton.h"
+
+cEnButton::cEnButton() = default;
+#endif

@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnCrash.h"
+
+cEnCrash::cEnCrash() = default;
+#endif

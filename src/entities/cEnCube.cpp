@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnCube.h"
+
+cEnCube::cEnCube() = default;
+#endif

@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnGhost.h"
+
+cEnGhost::cEnGhost() = default;
+#endif

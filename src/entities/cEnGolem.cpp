@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnGolem.h"
+
+cEnGolem::cEnGolem() = default;
+#endif

@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnJumper.h"
+
+cEnJumper::cEnJumper() = default;
+#endif

@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnLut.h"
+
+cEnLut::cEnLut() = default;
+#endif

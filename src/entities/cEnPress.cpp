@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnPress.h"
+
+cEnPress::cEnPress() = default;
+#endif

@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnSpider.h"
+
+cEnSpider::cEnSpider() = default;
+#endif

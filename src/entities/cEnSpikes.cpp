@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnSpikes.h"
+
+cEnSpikes::cEnSpikes() = default;
+#endif

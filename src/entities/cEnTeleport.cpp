@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnTeleport.h"
+
+cEnTeleport::cEnTeleport() = default;
+#endif

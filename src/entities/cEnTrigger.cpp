@@ -1,0 +1,5 @@
+#if __has_include("cEntity.h")
+#include "cEnTrigger.h"
+
+cEnTrigger::cEnTrigger() = default;
+#endif
