@@ -284,3 +284,27 @@ TEST(EntityLoad, UnparsableNumbersReachBox2DAsSafeValues) {
     w.step(10);
     EXPECT_TRUE(b->GetPosition().IsValid());
 }
+
+TEST(EntityLoad, JointChildKindsComeFromTheParentWhenLoadedAndFromTheChildWhenCopied) {
+    const std::string kids = entityXml("TypeBody=\"2\"", squareBody(8), "A") +
+                             entityXml("TypeBody=\"2\" TypeEntinity=\"1\"", squareBody(8), "B");
+    struct Case { int parentType; int libGameType; };
+    for (Case c : {Case{4, GameObjSaw}, Case{0, GameObjCommon}, Case{50, GameObjCommon}}) {
+        Loaded lib(entityXml("TypeBody=\"0\" TypeEntinity=\"" + std::to_string(c.parentType) + "\"",
+                             squareBody(16) + "<Joints>" + kids + "</Joints>"));
+        ASSERT_EQ(lib->children.size(), 2u);
+        EXPECT_EQ(lib->children[0]->gameType, c.libGameType) << c.parentType;
+        EXPECT_EQ(lib->children[1]->gameType, c.libGameType) << c.parentType;
+        if (c.parentType == 4) {
+            EXPECT_EQ(lib->children[0]->linkId, -1);
+        }
+
+        cEntity* copy = new cEntity();
+        copy->loadFromEntity(lib.entity);
+        ASSERT_EQ(copy->children.size(), 2u);
+        EXPECT_EQ(copy->children[0]->gameType, GameObjCommon) << "its own kind 0: a plain entity";
+        EXPECT_EQ(copy->children[1]->gameType, GameObjButton) << "its own kind 1";
+        copy->release();
+    }
+    drainPool();
+}
