@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "cAnimateClip.h"
+#include "cBoard.h"
 #include "cGravityMove.h"
 #include "cIdolFilter.h"
 #include "cPathMove.h"
@@ -43,6 +45,8 @@ cEntity::cEntity() = default;
 cEntity::~cEntity() = default;
 
 cEntity* cEntity::createJointChild(int typeEntinity) {
+    if (typeEntinity != 0)
+        if (cEntity* e = cBoard::createEntinityByType(static_cast<eTypeObjectInLine>(typeEntinity))) return e;
     cEntity* e = new cEntity();
     e->autorelease();
     return e;
@@ -84,7 +88,12 @@ bool cEntity::loadFromXML(cXmlNode* element, bool deferred) {
         animateLib.push_back(entry);
     });
 
-    // clip: pending
+    ElemPtr clip(element->getElem("Animate_clip"));
+    if (clip) {
+        animateClip = cAnimateClip::create();
+        animateClip->loadFromXML(clip.get());
+        addChild(animateClip);
+    }
 
     auto extra = std::make_shared<std::vector<sIdolFixtureData>>();
     forEachChildOf(element, "Fixtures", [&](cXmlNode& n) {
@@ -187,8 +196,8 @@ void cEntity::create_phisic_obj(b2World* world) {
     b2BodyDef def;
     // A body type outside static / kinematic / dynamic is built static.
     def.type = (typeBody == 1) ? b2_kinematicBody : (typeBody == 2) ? b2_dynamicBody : b2_staticBody;
-    def.position.Set(pos.x * kPixelsToMetres, pos.y * kPixelsToMetres);
-    def.angle = angle * kDegToRad;
+    def.position = finite(b2Vec2(pos.x * kPixelsToMetres, pos.y * kPixelsToMetres));
+    def.angle = finite(angle * kDegToRad);
     bodyTag.type = gameType;
     bodyTag.owner = this;
     def.userData.pointer = bodyTag.asUserData();
@@ -205,9 +214,9 @@ void cEntity::create_phisic_obj(b2World* world) {
     createShapeFixtures();
     createSensorFixture();
 
-    body->SetGravityScale(gravityScale);
-    body->SetLinearDamping(linearDamping);
-    body->SetAngularDamping(angleDamping);
+    body->SetGravityScale(finite(gravityScale));
+    body->SetLinearDamping(finiteNonNegative(linearDamping));
+    body->SetAngularDamping(finiteNonNegative(angleDamping));
     body->SetFixedRotation(fixRotation);
     body->SetSleepingAllowed(true);
 
@@ -218,9 +227,9 @@ void cEntity::create_phisic_obj(b2World* world) {
 void cEntity::createShapeFixtures() {
     b2Body* body = getBody();
     b2FixtureDef def;
-    def.density = density;
-    def.friction = friction;
-    def.restitution = restitution;
+    def.density = finiteNonNegative(density);
+    def.friction = finiteNonNegative(friction);
+    def.restitution = finiteNonNegative(restitution);
     def.filter.categoryBits = uint16(categoryBits);
     def.filter.maskBits = uint16(maskBits);
     def.filter.groupIndex = int16(filterGroup);
@@ -239,7 +248,7 @@ void cEntity::createShapeFixtures() {
             body->CreateFixture(&def);
         }
     } else if (typeFixture == 1) {
-        if (!(radius >= 0.f)) return;
+        if (!(radius >= 0.f) || !std::isfinite(radius)) return;
         b2CircleShape circle;
         circle.m_radius = radius * kPixelsToMetres;
         def.shape = &circle;
@@ -258,9 +267,9 @@ void cEntity::createSensorFixture() {
     poly.Set(v.data(), int(v.size()));
     b2FixtureDef def;
     def.shape = &poly;
-    def.density = density;
-    def.friction = friction;
-    def.restitution = restitution;
+    def.density = finiteNonNegative(density);
+    def.friction = finiteNonNegative(friction);
+    def.restitution = finiteNonNegative(restitution);
     def.filter.categoryBits = uint16(categoryBits);
     def.filter.maskBits = uint16(maskBits);
     def.filter.groupIndex = 0;
@@ -294,7 +303,7 @@ void cEntity::createJointChildren(b2World* world) {
         b2Body* childBody = c->getBody();
         if (!target || !childBody) continue;
         if (c->jointType != 10) {
-            const b2Vec2 p = target->GetPosition() + c->localAnchorA - c->localAnchorB;
+            const b2Vec2 p = target->GetPosition() + finite(c->localAnchorA) - finite(c->localAnchorB);
             childBody->SetTransform(p, childBody->GetAngle());
         }
         create_joint_obj(world, target, c);
@@ -398,7 +407,11 @@ int cEntity::loadFromEntity(cEntity* lib) {
         }
         animateLib.push_back(entry);
     }
-    // clip copy: pending
+    if (lib->animateClip) {
+        animateClip = cAnimateClip::create();
+        animateClip->copyFrom(lib->animateClip);
+        addToMainSprite(animateClip);
+    }
 
     copySettings(lib);
     createJointsFromEntity(lib);

@@ -1,9 +1,12 @@
 #include "cIdol.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "VRope.h"
 #include "cIdolFilter.h"
+#include "cGameRoot.h"
 #include "cIdolMove.h"
 #include "SpriteUV.h"
 #include "cPicture.h"
@@ -12,8 +15,10 @@ using namespace cIdolFilter;
 
 namespace {
 
-// Every physics object gets a number that is unique over the whole run.
+// Every physics object gets a number that is unique over the whole run, from the game root;
+// without a root (tools, tests) from a counter of its own.
 int takeUniqueId() {
+    if (cGameRoot* root = cSingleton<cGameRoot>::m_this) return root->createUniqIdObject();
     static int counter = 0;
     return ++counter;
 }
@@ -42,7 +47,7 @@ void cIdol::updatePos(engine::Vec2 pixelPos, float angleDeg) {
 void cIdol::directPos(engine::Vec2 pixelPos, float a) {
     b2Body* body = getBody();
     if (!body) return;
-    body->SetTransform(b2Vec2(pixelPos.x * kPixelsToMetres, pixelPos.y * kPixelsToMetres), a);
+    body->SetTransform(finite(b2Vec2(pixelPos.x * kPixelsToMetres, pixelPos.y * kPixelsToMetres)), finite(a));
     const b2Vec2& p = body->GetPosition();
     updatePos(engine::Vec2(p.x * kMetresToPixels, p.y * kMetresToPixels), body->GetAngle());
 }
@@ -105,14 +110,14 @@ void cIdol::math_move(float& dt) {
         const bool movable = body->GetType() != b2_staticBody;
         if (typeMove != 0) {
             const b2Vec2 v = move->get_LinearVelocity();
-            if (movable) {
+            if (movable && v.IsValid()) {
                 if (v.x != 0.f || v.y != 0.f) body->SetAwake(true);
                 body->SetLinearVelocity(v);
             }
         }
         if (move->get_rotate_mode()) {
             const float w = move->get_AngularVelocity();
-            if (movable) {
+            if (movable && std::isfinite(w)) {
                 if (w != 0.f) body->SetAwake(true);
                 body->SetAngularVelocity(w);
             }
@@ -239,6 +244,20 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
     // A body cannot be jointed to itself.
     if (!childBody || childBody == parentBody) return;
 
+    // The joint settings as Box2D accepts them.
+    const b2Vec2 anchorA = finite(child->localAnchorA);
+    const b2Vec2 anchorB = finite(child->localAnchorB);
+    // A zero axis leaves a joint without a direction to slide along.
+    const b2Vec2 slideAxis = finite(child->axis).LengthSquared() > 0.f ? finite(child->axis) : b2Vec2(1.f, 0.f);
+    float lower = finite(child->lowerAngle), upper = finite(child->upperAngle);
+    if (lower > upper) std::swap(lower, upper);
+    const float speed = finite(child->motorSpeed);
+    const float torque = finiteNonNegative(child->maxMotorTorque);
+    const float referenceAngle = finite(child->referenceAngle) * kDegToRad;
+    const float frequencyHz = finiteNonNegative(child->frequencyHz);
+    const float dampingRatio = finiteNonNegative(child->dampingRatio);
+    const float jointLength = finiteNonNegative(child->length);
+
     b2Joint* joint = nullptr;
     switch (child->jointType) {
     case 1: {
@@ -246,16 +265,16 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyA = parentBody;
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
-        d.localAnchorA = child->localAnchorA;
-        d.localAnchorB = child->localAnchorB;
+        d.localAnchorA = anchorA;
+        d.localAnchorB = anchorB;
         // The reference angle is the bodies' current difference, whatever the file says.
         d.referenceAngle = childBody->GetAngle() - parentBody->GetAngle();
         d.enableLimit = child->enableLimit;
-        d.lowerAngle = child->lowerAngle * kDegToRad;
-        d.upperAngle = child->upperAngle * kDegToRad;
+        d.lowerAngle = lower * kDegToRad;
+        d.upperAngle = upper * kDegToRad;
         d.enableMotor = child->enableMotor;
-        d.motorSpeed = child->motorSpeed;
-        d.maxMotorTorque = child->maxMotorTorque;
+        d.motorSpeed = speed;
+        d.maxMotorTorque = torque;
         joint = world->CreateJoint(&d);
         break;
     }
@@ -264,17 +283,16 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyA = parentBody;
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
-        d.localAnchorA = child->localAnchorA;
-        d.localAnchorB = child->localAnchorB;
-        // A zero axis leaves the joint without a direction to slide along.
-        d.localAxisA = child->axis.LengthSquared() > 0.f ? child->axis : b2Vec2(1.f, 0.f);
-        d.referenceAngle = child->referenceAngle * kDegToRad;
+        d.localAnchorA = anchorA;
+        d.localAnchorB = anchorB;
+        d.localAxisA = slideAxis;
+        d.referenceAngle = referenceAngle;
         d.enableLimit = child->enableLimit;
-        d.lowerTranslation = child->lowerAngle;
-        d.upperTranslation = child->upperAngle;
+        d.lowerTranslation = lower;
+        d.upperTranslation = upper;
         d.enableMotor = child->enableMotor;
-        d.maxMotorForce = child->maxMotorTorque;
-        d.motorSpeed = child->motorSpeed;
+        d.maxMotorForce = torque;
+        d.motorSpeed = speed;
         joint = world->CreateJoint(&d);
         break;
     }
@@ -283,19 +301,19 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyA = parentBody;
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
-        d.localAnchorA = child->localAnchorA;
-        d.localAnchorB = child->localAnchorB;
-        d.length = child->length;
-        if (child->frequencyHz == 0.f) {
+        d.localAnchorA = anchorA;
+        d.localAnchorB = anchorB;
+        d.length = jointLength;
+        if (frequencyHz == 0.f) {
             // Rigid: the length is held exactly.
-            d.minLength = d.maxLength = child->length;
+            d.minLength = d.maxLength = jointLength;
             d.stiffness = 0.f;
             d.damping = 0.f;
         } else {
             // A spring around the length, without hard limits.
             d.minLength = 0.f;
             d.maxLength = FLT_MAX;
-            b2LinearStiffness(d.stiffness, d.damping, child->frequencyHz, child->dampingRatio, parentBody,
+            b2LinearStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
                               childBody);
         }
         joint = world->CreateJoint(&d);
@@ -306,13 +324,13 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyA = parentBody;
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
-        d.localAnchorA = child->localAnchorA;
-        d.localAnchorB = child->localAnchorB;
-        d.localAxisA = child->axis.LengthSquared() > 0.f ? child->axis : b2Vec2(1.f, 0.f);
+        d.localAnchorA = anchorA;
+        d.localAnchorB = anchorB;
+        d.localAxisA = slideAxis;
         d.enableMotor = child->enableMotor;
-        d.maxMotorTorque = child->maxMotorTorque;
-        d.motorSpeed = child->motorSpeed;
-        b2LinearStiffness(d.stiffness, d.damping, child->frequencyHz, child->dampingRatio, parentBody,
+        d.maxMotorTorque = torque;
+        d.motorSpeed = speed;
+        b2LinearStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
                           childBody);
         joint = world->CreateJoint(&d);
         break;
@@ -322,10 +340,10 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyA = parentBody;
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
-        d.localAnchorA = child->localAnchorA;
-        d.localAnchorB = child->localAnchorB;
-        d.referenceAngle = child->referenceAngle * kDegToRad;
-        b2AngularStiffness(d.stiffness, d.damping, child->frequencyHz, child->dampingRatio, parentBody,
+        d.localAnchorA = anchorA;
+        d.localAnchorB = anchorB;
+        d.referenceAngle = referenceAngle;
+        b2AngularStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
                            childBody);
         joint = world->CreateJoint(&d);
         break;
@@ -336,11 +354,11 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyA = parentBody;
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
-        d.localAnchorA = child->localAnchorA;
-        d.localAnchorB = child->localAnchorB;
-        d.length = child->length;
+        d.localAnchorA = anchorA;
+        d.localAnchorB = anchorB;
+        d.length = jointLength;
         d.minLength = 0.f;
-        d.maxLength = child->length;
+        d.maxLength = jointLength;
         d.stiffness = 0.f;
         d.damping = 0.f;
         joint = world->CreateJoint(&d);
@@ -352,9 +370,9 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
         d.linearOffset.SetZero();
-        d.angularOffset = child->referenceAngle * kDegToRad;
-        d.maxForce = b2Max(child->motorSpeed, 0.f);
-        d.maxTorque = b2Max(child->maxMotorTorque, 0.f);
+        d.angularOffset = referenceAngle;
+        d.maxForce = b2Max(speed, 0.f);
+        d.maxTorque = torque;
         d.correctionFactor = 0.3f;
         joint = world->CreateJoint(&d);
         break;

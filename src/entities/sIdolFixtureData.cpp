@@ -54,9 +54,9 @@ int sIdolFixtureData::createFixtures(b2Body* body, cGamePhisicObj* tag) const {
     tag->isSensor = sensor;
 
     b2FixtureDef def;
-    def.density = density;
-    def.friction = friction;
-    def.restitution = restitution;
+    def.density = finiteNonNegative(density);
+    def.friction = finiteNonNegative(friction);
+    def.restitution = finiteNonNegative(restitution);
     def.isSensor = sensor;
     def.filter.categoryBits = uint16(categoryBits);
     def.filter.maskBits = uint16(maskBits);
@@ -75,10 +75,10 @@ int sIdolFixtureData::createFixtures(b2Body* body, cGamePhisicObj* tag) const {
             if (body->CreateFixture(&def)) ++created;
         }
     } else if (typeFixture == 1) {
-        if (!(radius >= 0.f)) return 0;
+        if (!(radius >= 0.f) || !std::isfinite(radius)) return 0;
         b2CircleShape circle;
         circle.m_radius = radius * kPixelsToMetres;
-        circle.m_p.Set(centerPos.x * kPixelsToMetres, centerPos.y * kPixelsToMetres);
+        circle.m_p = finite(b2Vec2(centerPos.x * kPixelsToMetres, centerPos.y * kPixelsToMetres));
         def.shape = &circle;
         if (body->CreateFixture(&def)) ++created;
     }
