@@ -6,6 +6,7 @@
 #include "SpriteUV.h"
 #include "cMusic.h"
 #include "cPicture.h"
+#include "cProgressBar.h"
 
 using namespace boardtest;
 
@@ -138,6 +139,22 @@ TEST_F(BoardConfig, ExplosionPoolCloudsAndEggLibraries) {
     EXPECT_EQ(board->eggPartsLib[1].size(), 1u);
     EXPECT_FLOAT_EQ(board->eggPartsLib[0][1]->radius, 5.f);
     for (cEntity* e : board->eggPartsLib[0]) EXPECT_EQ(e->picture->showState, ShowStateHidden);
+}
+
+TEST_F(BoardConfig, BossBarWaitsHiddenOnTheRoot) {
+    cProgressBar* bar = board->bossBar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getParent(), hud);
+    EXPECT_EQ(bar->getLocalZOrder(), 2000000);
+    EXPECT_EQ(bar->direction, -1);
+    EXPECT_EQ(bar->max, 30.f);
+    ASSERT_NE(bar->dwn, nullptr);
+    EXPECT_EQ(bar->dwn->showState, ShowStateHidden);
+    board->bossBarActive = true;
+    board->bossBarOffset = 3.f;
+    board->RestartLevel();
+    EXPECT_FALSE(board->bossBarActive);
+    EXPECT_EQ(board->bossBarOffset, 0.f);
 }
 
 TEST_F(BoardConfig, DestructorTakesItsPicturesOffTheRoot) {
