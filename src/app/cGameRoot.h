@@ -2,6 +2,7 @@
 // The root of the game: owns every manager and screen, runs the start-up sequence of the
 // platform services, keeps the game status, starts levels and tears the board down when a
 // level is left.
+#include "cProfileSwitches.h"
 #include "cSingleton.h"
 #include "cXml.h"
 #include "eGameStatus.h"
@@ -34,6 +35,8 @@ public:
     void StartGameLevel();
     int createUniqIdObject() { return ++uniqIdCounter; }
     static void AdRewardsVideo();
+    // The event that follows "kivStart" for a play count (null up to 10).
+    static const char* countPlayEventName(int countPlay);
 
     int getStartupStep() const { return startupStep; }
     float getStartupTimer() const { return startupTimer; }
@@ -47,7 +50,6 @@ private:
     void runStartupSequence(float dt);
     void finishStartup(const char* eventName);
     void returnToMenus();
-    void sendCountPlayEvents(int countPlay);
 
     int uniqIdCounter = 0;
     engine::Layer* popupLayer = nullptr;
@@ -60,4 +62,5 @@ private:
     cBoard* board = nullptr;
     cMusicControl* music = nullptr;
     cLocalize* localizer = nullptr;
+    cProfileSwitches switches;
 };
