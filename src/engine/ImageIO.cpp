@@ -1,7 +1,8 @@
 #include "engine/ImageIO.h"
 
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 // The one translation unit that holds the stb decoder and encoder.
 #define STB_IMAGE_IMPLEMENTATION
@@ -40,11 +41,15 @@ bool ImageIO::decode(const uint8_t* data, size_t size, Image& out) {
 }
 
 bool ImageIO::load(const std::string& path, Image& out) {
-    if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes.data(), bytes.size(), out);
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size <= 0 || st.st_size > (off_t(1) << 30)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> bytes(size_t(st.st_size));
+    const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return decode(bytes.data(), n, out);
 }
 
 bool ImageIO::savePNG(const std::string& path, int width, int height, const uint8_t* rgba) {

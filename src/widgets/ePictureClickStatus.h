@@ -6,7 +6,7 @@ class Touch;
 class EventTouch;
 }  // namespace engine
 
-enum ePictureClickStatus {
+enum ePictureClickStatus : int {
     PictureClickDown = 0,
     PictureClickUp = 1,
     PictureClickMove = 2,
