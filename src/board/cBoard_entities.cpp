@@ -1,6 +1,6 @@
 // Level entities: per-frame driving, links, deferred deletion and removal.
-#if __has_include("cEntity.h")
 #include <algorithm>
+#include <cmath>
 
 #include "cBoard.h"
 #include "cEntity.h"
@@ -243,10 +243,14 @@ cEntity* cBoard::addLineObjectToGame(sObjectInLine object, bool withAngle, float
             break;
         }
     if (!lib) return nullptr;  // the new entity goes with the autorelease pool
+    // Box2D takes no body at a position or angle that is not a finite number.
+    const engine::Vec2 at = lib->pos + object.startPos;
+    const float startAngle = withAngle ? angle : lib->angle;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(startAngle)) return nullptr;
     entity->loadFromEntity(lib);
     levelEntities.push_back(entity);
     objectLayer->addChild(entity);
-    entity->move = object.move;
+    entity->setMove(object.move);
     entity->pos.x += object.startPos.x;
     entity->pos.y += object.startPos.y;
     if (withAngle) entity->angle = angle;
@@ -258,4 +262,3 @@ cEntity* cBoard::addLineObjectToGame(sObjectInLine object, bool withAngle, float
     entity->showPicture();
     return entity;
 }
-#endif

@@ -1,5 +1,4 @@
 // The class of each placeable object type and the values the board gives it.
-#if __has_include("cEntity.h")
 #include "cBoard.h"
 #include "cGamePhisicObj.h"
 #include "cEnAxe.h"
@@ -128,4 +127,3 @@ cEntity* cBoard::createLineEntity(const sObjectInLine& object) {
     if (kind->kindParam) entity->kindParam = object.reservePos;
     return entity;
 }
-#endif

@@ -1,5 +1,6 @@
 // The level's two files: the library file (sounds, entity templates, background pictures,
 // cube template) and the line file (placed objects, background tiles, level settings).
+#include <cmath>
 #include <memory>
 
 #include "cBoard.h"
@@ -22,6 +23,12 @@ cIdolMove* createMove(int typeMove) {
         // 0, and any unsupported number: the body is left to gravity and collisions.
         return new cGravityMove();
     }
+}
+
+// A position that does not parse into a finite number (nan, 1e40) reads as 0.
+void keepFinite(engine::Vec2& v) {
+    if (!std::isfinite(v.x)) v.x = 0.f;
+    if (!std::isfinite(v.y)) v.y = 0.f;
 }
 
 }  // namespace
@@ -65,6 +72,8 @@ void cBoard::readLineObject(cXmlNode* element, const char* moveName, sObjectInLi
         setting->getAtribute(record.kindType, "TypeModelObj");
         setting->getAtribute(record.reservePos, "ReservePos");
         setting->getAtribute(record.startPos, "StartPos");
+        keepFinite(record.reservePos);
+        keepFinite(record.startPos);
     }
     record.move = createMove(record.typeMove);
     record.move->updatePos(b2Vec2(record.startPos.x, record.startPos.y), 0.f);
@@ -121,6 +130,8 @@ bool cBoard::loadLineFromXML(const std::string& path) {
         line->getAtribute(levelLine.eggPos, "EggPos");
         line->getAtribute(levelLine.levelMusic, "LevelMusic");
         line->getAtribute(levelLine.levelParallax, "LevelParallax");
+        keepFinite(levelLine.worldSize);
+        keepFinite(levelLine.eggPos);
         sObjectInLine carried;
         cBoardXml::forEachChild(line.get(), [this, &carried](cXmlNode* child) {
             readLineObject(child, "move", carried);
@@ -132,6 +143,7 @@ bool cBoard::loadLineFromXML(const std::string& path) {
             sBckLineList tile;
             child->getAtribute(tile.name, "Name");
             child->getAtribute(tile.cell, "StartPos");
+            keepFinite(tile.cell);
             backgroundLine.push_back(tile);
         });
     }

@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnAxe.h"
 
 cEnAxe::cEnAxe() = default;
-#endif

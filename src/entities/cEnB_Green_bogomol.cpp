@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnB_Green_bogomol.h"
 
 cEnB_Green_bogomol::cEnB_Green_bogomol() = default;
-#endif

@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnB_Skelet.h"
 
 cEnB_Skelet::cEnB_Skelet() = default;
-#endif

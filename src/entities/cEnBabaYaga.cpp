@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnBabaYaga.h"
 
 cEnBabaYaga::cEnBabaYaga() = default;
-#endif

@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnBik.h"
 
 cEnBik::cEnBik() = default;
-#endif

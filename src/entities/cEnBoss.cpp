@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnBoss.h"
 
 cEnBoss::cEnBoss() = default;
-#endif

@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnButton.h"
 
 cEnButton::cEnButton() = default;
-#endif

@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnCube.h"
 
 cEnCube::cEnCube() = default;
-#endif

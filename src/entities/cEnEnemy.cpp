@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnEnemy.h"
 
 cEnEnemy::cEnEnemy() = default;
-#endif

@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnGolem.h"
 
 cEnGolem::cEnGolem() = default;
-#endif

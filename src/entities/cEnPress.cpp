@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnPress.h"
 
 cEnPress::cEnPress() = default;
-#endif

@@ -1,5 +1,3 @@
-#if __has_include("cEntity.h")
 #include "cEnTeleport.h"
 
 cEnTeleport::cEnTeleport() = default;
-#endif

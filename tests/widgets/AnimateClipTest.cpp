@@ -54,7 +54,7 @@ protected:
         engine::Director::getInstance().runWithScene(scene);
     }
     void TearDown() override {
-        engine::Director::getInstance().reset();
+        releaseTestObjects();
         engine::AudioEngine::install(nullptr);
         engine::FileUtils::getInstance().setContentRoot(std::string(EGG_SOURCE_DIR) + "/content");
     }

@@ -51,7 +51,7 @@ protected:
         for (int s = 0; s < 4; ++s) button->setClickUpDownMoveCancell(record, ePictureClickStatus(s));
     }
     void TearDown() override {
-        engine::Director::getInstance().reset();
+        releaseTestObjects();
         engine::AudioEngine::install(nullptr);
     }
     cButton* load(const std::string& xml) {

@@ -26,6 +26,7 @@ protected:
     void SetUp() override { useTestContent(); }
     void TearDown() override {
         if (bar) bar->release();
+        releaseTestObjects();
     }
     void load(const std::string& attributes) {
         std::string xml = "<ProgressBar " + attributes + ">" + part("dwn", true) + part("up", false) + part("tmp", false) +

@@ -17,6 +17,7 @@ protected:
     void SetUp() override { useTestContent(); }
     void TearDown() override {
         for (cText* t : texts) t->release();
+        releaseTestObjects();
     }
     // A text loaded from a "Text" element written as XML.
     cText* load(const std::string& xml) {
