@@ -30,10 +30,9 @@ cIdol::cIdol() {
     sensorTag.type = GameObjStatic;
 }
 
-cIdol::~cIdol() {
-    // The tags are about to disappear: make sure no body keeps pointing at them.
-    for (auto& t : extraTags) t->owner = nullptr;
-}
+// The bodies must be gone by now (destroy_all_body): their fixtures point at this
+// entity's tags.
+cIdol::~cIdol() = default;
 
 void cIdol::updatePos(engine::Vec2 pixelPos, float angleDeg) {
     if (picture && picture->sprite) {

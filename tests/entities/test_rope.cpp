@@ -193,3 +193,34 @@ TEST(Rope, RopeJointWithoutDrawRopeHasNoRope) {
     EXPECT_TRUE(e->ropes.empty());
     EXPECT_EQ(e->joints.size(), 1u);
 }
+
+TEST(Rope, SegmentsTileTheRopeTexture) {
+    const std::string tex = std::string(EGG_SOURCE_DIR) + "/tests/entities/data/rope.png";
+    const std::string lib = "<AnimateLib><r Name=\"rope\"><Picture Texture=\"" + tex +
+                            "\" Rect=\"0 0 8 6\"/></r></AnimateLib>";
+    const std::string child = entityXml("TypeBody=\"2\" JointType=\"10\" DrawRope=\"true\" Pos=\"160 0\"",
+                                        squareBody(8) + lib + "<JointSetting ConnectIdBody=\"0\" Length=\"6\"/>", "C");
+    Loaded e(entityXml("TypeBody=\"0\" Pos=\"320 320\"", squareBody(16) + "<Joints>" + child + "</Joints>"));
+    World w;
+    e->create_phisic_obj(&w.world);
+    ASSERT_EQ(e->ropes.size(), 1u);
+    VRope* rope = e->ropes[0];
+    ASSERT_EQ(rope->getSegmentPictures().size(), 7u);  // 160 px: 8 points
+    float dt = 1.f / 60.f;
+    e->math_move(dt);
+    e->updatePicturePos(engine::Rect(0, 0, 1334, 750));
+    for (cPicture* seg : rope->getSegmentPictures()) {
+        ASSERT_NE(seg->sprite, nullptr);
+        engine::Texture2D* t = seg->sprite->getTexture();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixelsWide(), 8);
+        EXPECT_EQ(t->getWrapS(), engine::Texture2D::Wrap::Repeat);
+        EXPECT_EQ(t->getWrapT(), engine::Texture2D::Wrap::Repeat);
+        EXPECT_EQ(t->getMagFilter(), engine::Texture2D::Filter::Linear);
+        // Longer than the texture: the strip repeats it instead of stretching it.
+        EXPECT_GT(seg->sprite->getTextureRect().size.width, 8.f);
+        EXPECT_FLOAT_EQ(seg->sprite->getTextureRect().size.height, 6.f);
+        EXPECT_FLOAT_EQ(seg->sprite->getScaleX(), 1.f);
+    }
+    drainPool();
+}
