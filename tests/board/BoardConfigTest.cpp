@@ -254,6 +254,8 @@ TEST_F(BoardWithoutConfig, BuildsLayersAndEmptyLibraries) {
     EXPECT_TRUE(board->musicLib.empty());
     EXPECT_TRUE(board->eggLib.empty());
     EXPECT_EQ(board->explosionPool.size(), 6u);
+    board->setLevelMusic("forest");  // nothing to choose from: no music
+    EXPECT_EQ(board->levelMusic, nullptr);
     board->setLevelStatus(BoardStatusPlay);
     frame();
     frame();

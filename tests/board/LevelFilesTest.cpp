@@ -41,7 +41,9 @@
 #include "cEnSpikes.h"
 #include "cEnTeleport.h"
 #include "cEnTrigger.h"
+#include "HeadlessAudioEngine.h"
 #include "cGravityMove.h"
+#include "cMusicControl.h"
 #include "cMusic.h"
 #include "cPathMove.h"
 #include "cPicture.h"
@@ -189,6 +191,24 @@ TEST_F(LevelFiles, LevelMusicByNameOrTheFirstEntry) {
     EXPECT_FALSE(board->levelMusic->loop);  // "cave" does not loop, "forest" does
     loadLevel("levels/lib_b.xml", "levels/line_b.xml");  // names a music that does not exist
     EXPECT_TRUE(board->levelMusic->loop);
+}
+
+TEST_F(LevelFiles, LevelMusicPlaysAndStopsWithTheBoard) {
+    HeadlessAudioEngine audio;
+    engine::AudioEngine::install(&audio);
+    cMusicControl* control = new cMusicControl();
+    scene->addChild(control);
+    control->release();
+    loadA();
+    ASSERT_GE(board->levelMusic->channel, 0);
+    EXPECT_EQ(audio.getFile(board->levelMusic->channel), "sounds/thud.wav");
+    ASSERT_EQ(control->getTracks().size(), 1u);
+    EXPECT_NE(control->getTracks()[0].status, MusicFadeOut);
+    destroyBoard();  // the music fades out with the board
+    ASSERT_EQ(control->getTracks().size(), 1u);
+    EXPECT_EQ(control->getTracks()[0].status, MusicFadeOut);
+    control->removeFromParent();
+    engine::AudioEngine::install(nullptr);
 }
 
 TEST_F(LevelFiles, PlacingTheLevel) {
