@@ -590,6 +590,8 @@ void cPicture::animateFrames(float dt) {
     int row = n > 0 ? i / n : 0;
     sprite->setTextureRect(Rect(rect.size.width * float(col), rect.size.height * float(row), rect.size.width,
                                 rect.size.height));
+    // The new frame is the base of the scrolling offset; keep the texture moving.
+    if (animateUV) sprite->setTextureOffsetConst(uvOffset);
 }
 
 void cPicture::setPlayAnimation(bool play) {

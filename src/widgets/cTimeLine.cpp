@@ -1,12 +1,9 @@
 #include "cTimeLine.h"
 
+#include "cAnimateClip.h"
 #include "cPicture.h"
 #include "cXmlNode.h"
 #include "engine/ParticleSystem.h"
-#if __has_include("cAnimateClip.h")
-#include "cAnimateClip.h"
-#define EGG_HAVE_ANIMATE_CLIP 1
-#endif
 
 namespace {
 
@@ -141,12 +138,10 @@ void cTimeLine::fireSoundKey(float t) {
     }
     sTimeLineSound& key = tracks.sound[size_t(soundIndex)];
     if (t < key.time) return;
-#ifdef EGG_HAVE_ANIMATE_CLIP
     if (clip && key.index >= 0) {
         int idx = key.index;
         clip->playsound(idx);
     }
-#endif
     if (soundIndex + 1 < n)
         ++soundIndex;
     else
@@ -208,8 +203,6 @@ void cTimeLine::setAnimateClip(cAnimateClip* animateClip) {
     clip = animateClip;
     for (sTimeLineSound& key : tracks.sound) {
         key.index = -1;
-#ifdef EGG_HAVE_ANIMATE_CLIP
         if (clip) key.index = clip->getIdxSound(key.name);
-#endif
     }
 }

@@ -177,3 +177,16 @@ TEST_F(PictureTest, CullingHidesTheSpriteAndPausesItsWork) {
     EXPECT_NEAR(p->transitionTime, 0.1f, 1e-6f);
     EXPECT_NEAR(p->frameTime, 0.1f, 1e-6f);
 }
+
+TEST_F(PictureTest, ScrollingAndFramesTogether) {
+    cPicture* p = load(pictureXml(texAttr("sheet.png") + "Rect=\"0 0 64 64\" Animation_count=\"8\" "
+                                                         "Animation_columns_rows=\"4 2\"",
+                                  "<AnimateUV AnimateUV=\"1\" SpeedUV=\"0.001\" DirectUV=\"16 0\"/>"));
+    p->setPictureFrame(1);
+    frames(20, 0.05f);  // uvTime 1: a quarter of the frame width
+    EXPECT_EQ(p->sprite->getTextureRect(), Rect(64, 0, 64, 64));
+    EXPECT_NEAR(p->uvOffset.x, 0.25f, 1e-5f);
+    const Vec2 base = p->sprite->getBaseTexCoord(SpriteUV::BL);
+    EXPECT_NEAR(base.x, 0.25f, 1e-6f);  // frame 1 starts a quarter into the sheet
+    EXPECT_NEAR(p->sprite->getTexCoord(SpriteUV::BL).x, 0.5f, 1e-5f);
+}

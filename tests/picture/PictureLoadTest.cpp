@@ -257,6 +257,9 @@ TEST_F(PictureTest, NestedPicturesAndText) {
     EXPECT_EQ(p->text->getText(), "hi");
     p->showPicture();
     for (cPicture* n : p->pictures) EXPECT_TRUE(n->isVisible());
+    p->hidePicture();  // no hide steps anywhere: all hidden at once
+    for (cPicture* n : p->pictures) EXPECT_FALSE(n->isVisible());
+    p->showPicture();
     p->hideNowPicture();
     for (cPicture* n : p->pictures) EXPECT_EQ(n->showState, ShowStateHidden);
 }

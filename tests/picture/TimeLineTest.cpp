@@ -1,6 +1,7 @@
 // Keyframe timelines: interpolation, speed, delay, loops, particle keys, and how a picture
 // applies a playing timeline to its sprite.
 #include "PictureFixture.h"
+#include "cAnimateClip.h"
 #include "cTimeLine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/ParticleSystem.h"
@@ -315,4 +316,31 @@ TEST_F(PictureTest, SetTimeLineCopiesAndTakesOwnership) {
     EXPECT_FLOAT_EQ(p->timeline.speed, 3.f);
     EXPECT_EQ(p->timeline.tracks.pos.size(), 2u);
     EXPECT_EQ(tl.owner, nullptr);
+}
+
+TEST_F(PictureTest, SoundKeysPlayTheClipsSounds) {
+    XmlText clipDoc("<Clip><Sounds><S Name=\"click\"><Sound file=\"sounds/click.wav\"/></S>"
+                    "<T Name=\"other\"><Sound file=\"sounds/music_alt.wav\"/></T></Sounds></Clip>");
+    cAnimateClip* clip = cAnimateClip::create();
+    scene->addChild(clip);
+    ASSERT_TRUE(clip->loadFromXML(clipDoc.root()));
+    XmlText doc(timelineXml("", kPosTrack +
+                                    "<Sound><K Name=\"click\" Frame=\"0\"/><K Name=\"nope\" Frame=\"0.1\"/>"
+                                    "<K Name=\"other\" Frame=\"0.2\"/><K Name=\"click\" Frame=\"2\"/></Sound>"));
+    cTimeLine tl;
+    ASSERT_TRUE(tl.loadFromXml(doc.root()));
+    tl.setAnimateClip(clip);
+    EXPECT_EQ(tl.clip, clip);
+    EXPECT_EQ(tl.tracks.sound[0].index, 0);
+    EXPECT_EQ(tl.tracks.sound[1].index, -1);  // unknown to the clip: plays nothing
+    EXPECT_EQ(tl.tracks.sound[2].index, 1);
+    audio.clearCalls();
+    tl.startPlay();
+    run(tl, 1.5f);
+    std::vector<std::string> played;
+    for (const AudioCall& c : audio.calls())
+        if (c.op == "play") played.push_back(c.file);
+    // The key at 2 s never fires: the timeline ends with its position track.
+    EXPECT_EQ(played, (std::vector<std::string>{"sounds/click.wav", "sounds/music_alt.wav"}));
+    EXPECT_FALSE(tl.isPlaying());
 }
