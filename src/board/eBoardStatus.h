@@ -1,6 +1,6 @@
 #pragma once
 // Status of the board's frame loop. Only these values are ever set.
-enum eBoardStatus {
+enum eBoardStatus : int {
     BoardStatusNone = 0,        // nothing runs
     BoardStatusPause = 1,       // nothing runs; previousStatus is the one to return to
     BoardStatusResume = 2,      // a request only: restores previousStatus

@@ -1,6 +1,7 @@
 #pragma once
-// Kind number of an object placed in a level line (and of an entity's joint children).
-enum eTypeObjectInLine {
+// Kind number (32-bit) of an object placed in a level line and of an entity's joint
+// children. Files may hold any number; those without a class create nothing.
+enum eTypeObjectInLine : int {
     LineEntity = 0,
     LineButton = 1,
     LineBridge = 2,

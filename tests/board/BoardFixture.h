@@ -17,6 +17,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 
 namespace boardtest {
 
@@ -88,6 +89,7 @@ protected:
         destroyBoard();
         cBoard::host() = sBoardHost();
         engine::Director::getInstance().reset();
+        engine::TextureCache::getInstance().removeAll();
         cPlatformBridge::install(nullptr);
         std::filesystem::remove_all(save);
     }
