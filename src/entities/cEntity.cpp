@@ -39,6 +39,16 @@ std::shared_ptr<const std::vector<b2Vec2>> readPoints(cXmlNode* element, const c
     return pts;
 }
 
+// Joint children nest to a few levels in real descriptions; a deeper tree is cut off so that
+// a broken file cannot exhaust the stack of the recursive loader and of every tree walk.
+constexpr int kMaxJointDepth = 32;
+int jointDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++jointDepth; }
+    ~DepthGuard() { --jointDepth; }
+};
+
 }  // namespace
 
 cEntity::cEntity() = default;
@@ -119,6 +129,8 @@ bool cEntity::loadFromXML(cXmlNode* element, bool deferred) {
     ElemPtr jointSetting(element->getElem("JointSetting"));
     if (jointSetting) readJointSetting(jointSetting.get());
 
+    DepthGuard depth;
+    if (jointDepth > kMaxJointDepth) return false;
     forEachChildOf(element, "Joints", [&](cXmlNode& n) {
         cEntity* child = createJointChild(typeEntinity);
         child->loadFromXML(&n, false);

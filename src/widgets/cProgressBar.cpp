@@ -53,7 +53,12 @@ bool cProgressBar::loadXML(cXmlNode* element, bool /*deferred*/) {
 
 void cProgressBar::writePercent(float fraction) {
     if (!showPercent || !dwn || !dwn->text) return;
-    dwn->text->setText(std::to_string(static_cast<int>(fraction * 100.f)) + "%");
+    const int percent = static_cast<int>(fraction * 100.f);
+    // Runs every frame while the bar moves: the label is only rebuilt when the figure changes.
+    if (percent == writtenPercent_ && dwn->text->getText() == lastText_) return;
+    writtenPercent_ = percent;
+    lastText_ = std::to_string(percent) + "%";
+    dwn->text->setText(lastText_);
 }
 
 void cProgressBar::setVal(float v) {

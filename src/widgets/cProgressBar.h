@@ -2,6 +2,8 @@
 // A bar of three pictures: a background, the bar and a trailing bar, both bars cut from the
 // left of the background's texture rectangle. Set a value and, while shown, both bars move
 // towards it at their own speeds (a fast bar and a slow trailing one).
+#include <string>
+
 #include "engine/Layer.h"
 #include "engine/Types.h"
 
@@ -52,4 +54,7 @@ private:
     float moveTowardsTarget(float value, float barSpeed, float dt) const;
     void cutBar(cPicture* bar, float fraction);
     void writePercent(float fraction);
+
+    int writtenPercent_ = -1;
+    std::string lastText_;
 };

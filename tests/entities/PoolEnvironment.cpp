@@ -1,14 +1,18 @@
-// Objects handed to the autorelease pool by the last test are released before exit, the way
-// the director drains the pool at the end of every frame.
+// Objects handed to the autorelease pool by the last test, and the cached textures, are
+// released before exit.
 #include <gtest/gtest.h>
 
 #include "engine/AutoreleasePool.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
 class PoolDrain : public ::testing::Environment {
 public:
-    void TearDown() override { engine::AutoreleasePool::current().clear(); }
+    void TearDown() override {
+        engine::AutoreleasePool::current().clear();
+        engine::TextureCache::getInstance().removeAll();
+    }
 };
 
 const ::testing::Environment* const kPoolDrain = ::testing::AddGlobalTestEnvironment(new PoolDrain);

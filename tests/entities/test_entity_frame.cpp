@@ -303,3 +303,31 @@ TEST(EntityFrame, ShowAnimateSwitchesTheMainPicture) {
     EXPECT_EQ(e->picture->rect, engine::Rect(0, 0, 64, 48));
     drainPool();
 }
+
+TEST(EntityFrame, ShowAndHideReachTheJointChildren) {
+    const std::string child = entityXml("TypeBody=\"2\"", squareBody(8), "C");
+    Loaded e(entityXml("TypeBody=\"2\"", squareBody(16) + "<Joints>" + child + "</Joints>"));
+    e->hidePicture();
+    EXPECT_FALSE(e->picture->isVisible());
+    EXPECT_FALSE(e->children[0]->picture->isVisible());
+    e->showPicture();
+    EXPECT_TRUE(e->picture->isVisible());
+    EXPECT_TRUE(e->children[0]->picture->isVisible());
+    drainPool();
+}
+
+TEST(EntityFrame, UpdatePosPlacesTheSpriteAndTellsTheController) {
+    struct Case { int typeFixture; bool anchorReset; };
+    for (Case c : {Case{0, true}, Case{1, false}}) {
+        Loaded e(entityXml("TypeBody=\"2\" TypeMove=\"0\" TypeFixture=\"" + std::to_string(c.typeFixture) + "\"",
+                           squareBody(16)));
+        e->picture->sprite->setAnchorPoint(engine::Vec2(0.3f, 0.3f));
+        e->updatePos(engine::Vec2(100.f, 50.f), 15.f);
+        EXPECT_EQ(e->picture->sprite->getPosition(), engine::Vec2(100.f, 50.f));
+        EXPECT_FLOAT_EQ(e->picture->sprite->getRotation(), 15.f);
+        EXPECT_EQ(e->picture->sprite->getAnchorPoint(), c.anchorReset ? engine::Vec2(0, 0) : engine::Vec2(0.3f, 0.3f));
+        EXPECT_EQ(e->getMove()->get_position(), b2Vec2(100.f, 50.f));
+        EXPECT_FLOAT_EQ(e->getMove()->get_Angle(), 15.f);
+    }
+    drainPool();
+}

@@ -308,3 +308,22 @@ TEST(EntityLoad, JointChildKindsComeFromTheParentWhenLoadedAndFromTheChildWhenCo
     }
     drainPool();
 }
+
+TEST(EntityLoad, ADeeplyNestedJointTreeIsCutOff) {
+    std::string xml;
+    const int depth = 5000;
+    for (int i = 0; i < depth; ++i) xml += "<E><EntitySetting TypeBody=\"2\"/><Joints>";
+    for (int i = 0; i < depth; ++i) xml += "</Joints></E>";
+    Loaded e(xml);
+    EXPECT_FALSE(e.complete);
+    int levels = 0;
+    for (cIdol* c = e.entity; !c->children.empty(); c = c->children[0]) ++levels;
+    EXPECT_GE(levels, 8);
+    EXPECT_LE(levels, 64);
+    World w;
+    e->create_phisic_obj(&w.world);
+    float dt = 1.f / 60.f;
+    e->math_move(dt);
+    e->destroy_all_body(&w.world);
+    drainPool();
+}

@@ -245,3 +245,32 @@ TEST_F(ButtonTest, CopyTakesTheLooksAndTheTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The look a button shows is what the renderer draws at its place.
+TEST_F(ButtonTest, DrawnFrameShowsTheCurrentLook) {
+    struct Case {
+        int status;
+        engine::Color4B colour;
+    };
+    const Case cases[] = {{ButtonNormal, {0x30, 0x60, 0xc0, 255}},
+                          {ButtonHighlighted, {0x60, 0xa0, 0xff, 255}},
+                          {ButtonSelected, {0x20, 0x30, 0x70, 255}},
+                          {ButtonDisabled, {0x80, 0x80, 0x80, 255}}};
+    engine::Frame frame;
+    for (const Case& c : cases) {
+        button->setStatus(c.status);
+        engine::Director::getInstance().renderFrame(frame);
+        ASSERT_EQ(frame.height, 750);
+        const engine::Color4B p = frame.pixel(200, 750 - 200);
+        EXPECT_NEAR(p.r, c.colour.r, 2) << c.status;
+        EXPECT_NEAR(p.g, c.colour.g, 2) << c.status;
+        EXPECT_NEAR(p.b, c.colour.b, 2) << c.status;
+    }
+    // Outside the button nothing of it is drawn.
+    const engine::Color4B outside = frame.pixel(300, 750 - 200);
+    EXPECT_FALSE(outside.r == 0x80 && outside.g == 0x80 && outside.b == 0x80);
+}
+
+}  // namespace

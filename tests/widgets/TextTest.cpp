@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
+
 #include "cLocalize.h"
 #include "cPathLabelTTF.h"
 #include "cText.h"
 #include "cXmlNode.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/LabelBMFont.h"
 #include "widgets/WidgetTestContent.h"
 
@@ -247,6 +252,42 @@ TEST_F(LocalizedTextTest, TextsWithoutIdOrServiceAreNeverTouched) {
     withId->setVisible(true);
     EXPECT_EQ(withId->getText(), "Hello");
     EXPECT_NE(withId->ttfLabel, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the frame's pixels close to a colour inside a box (design coordinates).
+int pixelsNear(const engine::Frame& f, engine::Color3B c, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const engine::Color4B p = f.pixel(x, f.height - 1 - y);
+            n += std::abs(p.r - c.r) < 40 && std::abs(p.g - c.g) < 40 && std::abs(p.b - c.b) < 40;
+        }
+    return n;
+}
+
+TEST_F(TextTest, BothLabelsAreDrawnInTheirColourAndFadeWithTheText) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    cText* ttf = load(std::string("<Text Ttf=\"") + kTtf + "\" Text=\"HHHH\" Size=\"40\" Pos=\"300 300\" Color=\"255 0 0\"/>");
+    cText* fnt = load(std::string("<Text Fnt=\"") + kFnt + "\" Text=\"MMMM\" Pos=\"800 300\" Color=\"0 255 0\"/>");
+    scene->addChild(ttf);
+    scene->addChild(fnt);
+    engine::Frame frame;
+    engine::Director::getInstance().renderFrame(frame);
+    const engine::Color3B red(255, 0, 0), green(0, 255, 0);
+    EXPECT_GT(pixelsNear(frame, red, 200, 250, 400, 350), 100);
+    EXPECT_EQ(pixelsNear(frame, red, 700, 250, 900, 350), 0);
+    EXPECT_GT(pixelsNear(frame, green, 700, 250, 900, 350), 100);
+
+    ttf->setLabelsOpacity(0);
+    fnt->setVisible(false);
+    engine::Director::getInstance().renderFrame(frame);
+    EXPECT_EQ(pixelsNear(frame, red, 200, 250, 400, 350), 0);
+    EXPECT_EQ(pixelsNear(frame, green, 700, 250, 900, 350), 0);
 }
 
 }  // namespace
