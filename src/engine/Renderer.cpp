@@ -201,6 +201,30 @@ inline void bilerpRun(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n
 }
 #endif
 
+// Bilinear filter of the texel pairs at p0 (upper row) and p1 (lower row).
+#if EGG_RENDER_SSE2
+inline uint32_t bilerpPair(const uint8_t* p0, const uint8_t* p1, uint32_t fx, uint32_t fy) {
+    uint32_t w00, w10, w01, w11;
+    weights(fx, fy, w00, w10, w01, w11);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)), zero);
+    __m128i wt = _mm_cvtsi32_si128(int(w00 | w10 << 16));
+    __m128i wb = _mm_cvtsi32_si128(int(w01 | w11 << 16));
+    wt = _mm_unpacklo_epi16(wt, wt);
+    wb = _mm_unpacklo_epi16(wb, wb);
+    wt = _mm_unpacklo_epi32(wt, wt);
+    wb = _mm_unpacklo_epi32(wb, wb);
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wt), _mm_mullo_epi16(bottom, wb));
+    sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(sum, 8), zero)));
+}
+#else
+inline uint32_t bilerpPair(const uint8_t* p0, const uint8_t* p1, uint32_t fx, uint32_t fy) {
+    return bilerp(load32(p0), load32(p0 + 4), load32(p1), load32(p1 + 4), fx, fy);
+}
+#endif
+
 // Bilinear filter; coordinates already shifted by half a texel.
 template <bool RS, bool RT, bool Aligned>
 struct LinearSampler {
@@ -256,8 +280,7 @@ struct LinearSampler {
                     p1 = p0 + t.stride;
                     wy = uint32_t((c.v >> (kFix - 8)) & 0xFF);
                 }
-                out[i] = bilerp(load32(p0), load32(p0 + 4), load32(p1), load32(p1 + 4),
-                                uint32_t((c.u >> (kFix - 8)) & 0xFF), wy);
+                out[i] = bilerpPair(p0, p1, uint32_t((c.u >> (kFix - 8)) & 0xFF), wy);
                 step<RS>(c.u, c.du, pw);
                 if (!Aligned) step<RT>(c.v, c.dv, ph);
             } else {
@@ -507,7 +530,8 @@ inline bool rowSpan(const Poly& poly, double yc, int width, int& x0, int& x1) {
     return x0 < x1;
 }
 
-inline int64_t toFix(double t) { return int64_t(std::llround(t * double(kOne))); }
+// Texel coordinates are bounded so that a whole span of steps cannot overflow.
+inline int64_t toFix(double t) { return int64_t(std::llround(std::clamp(t, -1e9, 1e9) * double(kOne))); }
 
 template <bool Repeat>
 inline int64_t wrapFix(int64_t c, int size) {
@@ -527,8 +551,8 @@ struct DrawSetup {
 template <class Sampler, bool RS, bool RT, Mod M, Blend B>
 void drawPoly(Frame& frame, const DrawSetup& s) {
     const Poly& poly = *s.poly;
-    const int y0 = std::max(0, int(std::floor(poly.minY - 0.5)));
-    const int y1 = std::min(frame.height, int(std::ceil(poly.maxY + 0.5)));
+    const int y0 = int(std::floor(std::clamp(poly.minY - 0.5, 0.0, double(frame.height))));
+    const int y1 = int(std::ceil(std::clamp(poly.maxY + 0.5, 0.0, double(frame.height))));
     const double half = s.linear ? 0.5 : 0.0;
     const int64_t du = wrapFix<RS>(toFix(poly.dudx), s.tex.w);
     const int64_t dv = wrapFix<RT>(toFix(poly.dvdx), s.tex.h);
