@@ -650,7 +650,6 @@ void Renderer::render(Frame& frame, const Color4B& clear) {
         });
     }
     for (uint32_t i : sorted_) rasterise(frame, commands_[i]);
-    commands_.clear();
 }
 
 void Renderer::renderScene(Node* scene, Frame& frame, const AffineTransform& designToFrame, const Color4B& clear) {
