@@ -1,16 +1,46 @@
 #include "cGameRoot.h"
 
+#include "cAdsControl.h"
+#include "cKivConvert.h"
+#include "cKivVibrate.h"
+#include "cLocalize.h"
+#include "cMusicControl.h"
+#include "cProfile.h"
 #include "engine/Director.h"
 
-cGameRoot::cGameRoot() {
-    // Top layer (home buttons of the screens) and the centred pop-up layer.
+cGameRoot::cGameRoot() : switches(nullptr) {
+    // The profile first: everything else reads its settings and screen geometry.
+    profile = cProfile::create();
+    profile->ChkVersion("xml/datag.xml");
+    profile->fistrun();
+    profile->SendStatistic("screenview", "cd=MainMenu");  // the gate is still closed
+    addChild(profile);
+
+    adsControl = cAdsControl::create();
+    addChild(adsControl);
+
+    localizer = new cLocalize(profile->Lang);
+    localizer->autorelease();
+    localizer->loadXML();
+    addChild(localizer);
+
+    switches = cProfileSwitches(profile);
+    music = new cMusicControl(&switches);
+    music->autorelease();
+    addChild(music);
+
+    // Layer above everything: the home buttons of the screens.
     topLayer = engine::Layer::create();
     topLayer->setGlobalZOrder(1.0f);
-    topLayer->setPosition(0.f, 0.f);
+    topLayer->setPosition(0.f, float(profile->extraHeight));
     addChild(topLayer, 101);
+
+    // Centres the 1334 x 750 design content on screens of another aspect ratio.
     popupLayer = engine::Layer::create();
     popupLayer->setGlobalZOrder(1.0f);
+    popupLayer->setPosition(float(profile->extraWidth / 2), float(profile->extraHeight / 2));
     addChild(popupLayer, 100);
+
     scheduleUpdate();
 }
 
@@ -34,16 +64,51 @@ void cGameRoot::update(float dt) {
 }
 
 void cGameRoot::runStartupSequence(float dt) {
-    if (startupStep >= 2) return;
-    finishStartup("kivReturn");
+    if (profile->firstRunSession) {
+        startupTimer -= dt;
+        if (startupTimer < 0.f && startupStep == 0) {
+            startupTimer = 0.2f;
+            startupStep = 1;
+            cKivVibrate::ask_tracking();
+        } else if (startupTimer < 0.f && startupStep == 1) {
+            cKivVibrate::initFireBase();
+            adsControl->runAdsControl();
+            finishStartup("kivAppRun");
+        }
+    } else if (startupStep == 0 || startupStep == 1) {
+        cKivVibrate::ask_tracking();
+        cKivVibrate::initFireBase();
+        adsControl->runAdsControl();
+        finishStartup("kivReturn");
+    }
 }
 
-void cGameRoot::finishStartup(const char* eventName) { startupStep = 2; }
+void cGameRoot::finishStartup(const char* eventName) {
+    profile->analyticsEnabled = true;
+    startupStep = 2;
+    profile->SendStatistic(eventName, "0");
+}
 
 void cGameRoot::returnToMenus() { gameStatus = Menus; }
 
-void cGameRoot::StartGameLevel() {}
+const char* cGameRoot::countPlayEventName(int countPlay) {
+    if (countPlay <= 10) return nullptr;
+    if (countPlay <= 49) return "kivSmallFish";
+    if (countPlay <= 99) return "kivMiddleFish";
+    if (countPlay <= 999) return "kivBigFish";
+    if (countPlay <= 9999) return "kivVeryBigFish";
+    return "kivGygantFish";
+}
 
-void cGameRoot::AdRewardsVideo() {}
+void cGameRoot::StartGameLevel() {
+    profile->CountPlay += 1;
+    profile->saveProgress();
+    profile->SendStatistic("kivStart", "0");
+    if (const char* name = countPlayEventName(profile->CountPlay))
+        profile->SendStatistic(name, cKivConvert::convert_int_to_txt_string(profile->CountPlay));
+    profile->StartLevel();
+}
 
-void cGameRoot::sendCountPlayEvents(int countPlay) {}
+void cGameRoot::AdRewardsVideo() {
+    if (cGameRoot* root = m_this) root->profile->pluslife(4);
+}

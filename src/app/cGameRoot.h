@@ -2,6 +2,7 @@
 // The root of the game: owns every manager and screen, runs the start-up sequence of the
 // platform services, keeps the game status, starts levels and tears the board down when a
 // level is left.
+#include "cProfileSwitches.h"
 #include "cSingleton.h"
 #include "cXml.h"
 #include "eGameStatus.h"
@@ -12,6 +13,7 @@ class Touch;
 class EventTouch;
 }  // namespace engine
 
+class cAdsControl;
 class cProfile;
 class cBoard;
 class cMusicControl;
@@ -34,10 +36,13 @@ public:
     void StartGameLevel();
     int createUniqIdObject() { return ++uniqIdCounter; }
     static void AdRewardsVideo();
+    // The event that follows "kivStart" for a play count (null up to 10).
+    static const char* countPlayEventName(int countPlay);
 
     int getStartupStep() const { return startupStep; }
     float getStartupTimer() const { return startupTimer; }
     cProfile* getProfile() const { return profile; }
+    cAdsControl* getAdsControl() const { return adsControl; }
     cBoard* getBoard() const { return board; }
     cMusicControl* getMusic() const { return music; }
     engine::Layer* getPopupLayer() const { return popupLayer; }
@@ -47,9 +52,9 @@ private:
     void runStartupSequence(float dt);
     void finishStartup(const char* eventName);
     void returnToMenus();
-    void sendCountPlayEvents(int countPlay);
 
     int uniqIdCounter = 0;
+    cAdsControl* adsControl = nullptr;
     engine::Layer* popupLayer = nullptr;
     engine::Layer* topLayer = nullptr;
     float startupTimer = 1.0f;
@@ -60,4 +65,5 @@ private:
     cBoard* board = nullptr;
     cMusicControl* music = nullptr;
     cLocalize* localizer = nullptr;
+    cProfileSwitches switches;
 };

@@ -2,14 +2,29 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "cXmlNode.h"
 #include "engine/FileUtils.h"
 
-cXml::cXml() = default;
-cXml::~cXml() = default;
+namespace {
+// Every live document, oldest first: when the registered one goes away, the singleton falls
+// back to the newest document still alive, so callers can always reach loadXML.
+std::vector<cXml*>& liveDocuments() {
+    static std::vector<cXml*> docs;
+    return docs;
+}
+}  // namespace
+
+cXml::cXml() { liveDocuments().push_back(this); }
+
+cXml::~cXml() {
+    std::vector<cXml*>& docs = liveDocuments();
+    docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
+    if (m_this == this) rebind(docs.empty() ? nullptr : docs.back());
+}
 
 std::string cXml::getAbsolutFileName(const std::string& path) {
     size_t slash = path.find('/');
@@ -26,13 +41,18 @@ cXml* cXml::loadXML(const std::string& path, bool fromPackage) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     std::string file;
     std::string saved = doc->savedCopyPath();
-    if (!fromPackage && files.isFileExist(saved))
+    if (!fromPackage && files.isFileExist(saved)) {
         file = saved;
-    else
+        doc->fromSavedCopy_ = true;
+    } else {
         file = files.fullPathForFilename(path);
+    }
     std::vector<uint8_t> bytes;
-    if (!file.empty() && files.getDataFromFile(file, bytes) && !bytes.empty())
-        doc->doc_.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!file.empty() && files.getDataFromFile(file, bytes) && !bytes.empty()) {
+        pugi::xml_parse_result r =
+            doc->doc_.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+        doc->parsed_ = bool(r);
+    }
     return doc;
 }
 

@@ -23,13 +23,21 @@ public:
     // First top-level element called `name`: a new wrapper (owned by the caller) or null.
     cXmlNode* getNode(const char* name);
     pugi::xml_node getElement(const char* name);
-    // Writes the document to the saved-copy path; true when fully written.
+    // Writes the document to the saved-copy path; true when fully written. The previous file
+    // stays whole until the new one is complete.
     bool save();
 
     const std::string& getPath() const { return path_; }
     pugi::xml_document& getDocument() { return doc_; }
+    // True when a file was read and parsed without error (a truncated or garbled file still
+    // yields whatever parsed before the error, but reports false here).
+    bool isParsed() const { return parsed_; }
+    // True when the document came from the saved copy in the writable folder.
+    bool isSavedCopy() const { return fromSavedCopy_; }
 
 private:
     std::string path_;
     pugi::xml_document doc_;
+    bool parsed_ = false;
+    bool fromSavedCopy_ = false;
 };

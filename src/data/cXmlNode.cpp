@@ -1,5 +1,6 @@
 #include "cXmlNode.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,9 +85,12 @@ bool cXmlNode::getAtribute(engine::Vec2& out, const char* name) {
 }
 
 static uint8_t lowByte(float f) {
-    // Truncated towards zero, then the low 8 bits (300 -> 44, -1 -> 255).
-    long long i = static_cast<long long>(f);
-    return static_cast<uint8_t>(static_cast<unsigned long long>(i) & 0xffu);
+    // Truncated towards zero, then the low 8 bits (300 -> 44, -1 -> 255). Done with fmod so
+    // that values beyond the integer range (1e30) stay defined; NaN and infinities read as 0.
+    if (!std::isfinite(f)) return 0;
+    double r = std::fmod(std::trunc(double(f)), 256.0);
+    if (r < 0) r += 256.0;
+    return static_cast<uint8_t>(r);
 }
 
 bool cXmlNode::getAtribute(engine::Color3B& out, const char* name) {

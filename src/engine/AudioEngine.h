@@ -23,6 +23,8 @@ public:
     virtual float getVolume(int id) const = 0;
     virtual void setLoop(int id, bool loop) = 0;
     virtual bool isLoop(int id) const = 0;
+    // The file a channel plays ("" when the channel is not known).
+    virtual std::string getFile(int id) const { return ""; }
     // Frame time passes (simulated channels end after their file's duration).
     virtual void advance(float dt) {}
 

@@ -92,7 +92,7 @@ void TouchDispatcher::dispatch(EventTouch::Code code, Touch* touch) {
     dispatching_ = true;
     for (EventListenerTouchAllAtOnce* l : order) {
         if (event.isStopped()) break;
-        if (!l->node_) continue;  // removed by an earlier callback
+        if (!l->node_ || !l->node_->isRunning()) continue;  // removed by an earlier callback
         const EventListenerTouchAllAtOnce::Callback* cb = nullptr;
         switch (code) {
             case EventTouch::Code::Began: cb = &l->onTouchesBegan; break;

@@ -123,3 +123,8 @@ void HeadlessAudioEngine::advance(float dt) {
         ++it;
     }
 }
+
+std::string HeadlessAudioEngine::getFile(int id) const {
+    const Channel* ch = channel(id);
+    return ch ? ch->file : std::string();
+}

@@ -29,6 +29,7 @@ public:
     float getVolume(int id) const override;
     void setLoop(int id, bool loop) override;
     bool isLoop(int id) const override;
+    std::string getFile(int id) const override;
     void advance(float dt) override;
 
     struct Channel {

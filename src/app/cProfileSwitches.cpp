@@ -1,0 +1,8 @@
+#include "cProfileSwitches.h"
+
+#include "cProfile.h"
+
+bool cProfileSwitches::isMusicPlayEnable() { return profile_->isMusicPlayEnable(); }
+bool cProfileSwitches::isSoundPlayEnable() { return profile_->isSoundPlayEnable(); }
+void cProfileSwitches::setMusicPlay(bool enable) { profile_->setMusicPlay(enable); }
+void cProfileSwitches::setSoundPlay(bool enable) { profile_->setSoundPlay(enable); }

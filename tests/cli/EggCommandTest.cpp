@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/EggRun.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string content() { return shellQuote(EGG_SOURCE_DIR "/content"); }
+
+std::string run(const TempDir& save, const std::string& extra) {
+    return "run --content " + content() + " --save " + shellQuote(save.str()) + " --now 1700000000 " + extra;
+}
+
+int countLines(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t p = text.find(needle); p != std::string::npos; p = text.find(needle, p + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+struct UsageCase {
+    const char* args;
+    int status;
+    const char* says;
+};
+
+class EggUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(EggUsage, ExitStatusAndMessage) {
+    EggResult r = runEgg(GetParam().args);
+    EXPECT_EQ(r.status, GetParam().status) << r.output;
+    EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EggUsage,
+                         ::testing::Values(UsageCase{"--version", 0, "egg "}, UsageCase{"--help", 0, "usage: egg"},
+                                           UsageCase{"run --help", 0, "--frames"}, UsageCase{"", 2, "usage"},
+                                           UsageCase{"fly", 2, "unknown command"},
+                                           UsageCase{"run --frames x", 2, "bad frame count"},
+                                           UsageCase{"run --nope", 2, "unknown option '--nope'"},
+                                           UsageCase{"run --content /no/such/dir", 1, "does not exist"}));
+
+TEST(EggRun, BadInputScriptNamesFileAndLine) {
+    TempDir dir("egg_cli");
+    const std::string script = (dir.path() / "bad.input").string();
+    std::ofstream(script) << "0 tap 1 1\n1 wiggle\n";
+    EggResult r = runEgg(run(dir, "--input " + shellQuote(script)));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find(script + ":2:"), std::string::npos) << r.output;
+}
+
+TEST(EggRun, FirstRunThenReturn) {
+    TempDir save("egg_cli");
+    const std::string events = (save.path() / "ev1.jsonl").string();
+    EggResult r = runEgg(run(save, "--lang fr --frames 200 --events " + shellQuote(events)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string profile = readFile((save.path() / "datag.xml").string());
+    EXPECT_NE(profile.find("FistRun=\"0\""), std::string::npos);
+    EXPECT_NE(profile.find("Lang=\"4\""), std::string::npos);
+    const std::string ev = readFile(events);
+    EXPECT_EQ(countLines(ev, "\"kivAppRun\""), 1) << ev;
+    EXPECT_EQ(countLines(ev, "screenview"), 0);
+    EXPECT_EQ(countLines(ev, "kivFirstRun"), 0);
+    EXPECT_EQ(countLines(ev, "kivReturn"), 0);
+    // At frame 120 or later.
+    const size_t name = ev.find("\"kivAppRun\"");
+    const size_t at = ev.rfind("{\"frame\":", name);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GE(std::stol(ev.substr(at + 9)), 120);
+
+    const std::string events2 = (save.path() / "ev2.jsonl").string();
+    r = runEgg(run(save, "--frames 200 --events " + shellQuote(events2)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string ev2 = readFile(events2);
+    EXPECT_NE(ev2.find("{\"frame\":0,\"type\":\"event\",\"name\":\"kivReturn\",\"value\":\"0\"}"), std::string::npos)
+        << ev2;
+    EXPECT_EQ(countLines(ev2, "kivAppRun"), 0);
+}
+
+TEST(EggRun, SameOptionsGiveIdenticalFiles) {
+    std::string state[2], events[2];
+    for (int i = 0; i < 2; ++i) {
+        TempDir save("egg_cli");
+        const std::string s = (save.path() / "s.json").string(), e = (save.path() / "e.jsonl").string();
+        EggResult r = runEgg(run(save, "--seed 5 --frames 300 --level 1:1 --state " + shellQuote(s) + " --events " +
+                                           shellQuote(e)));
+        ASSERT_EQ(r.status, 0) << r.output;
+        state[i] = readFile(s);
+        events[i] = readFile(e);
+    }
+    EXPECT_FALSE(state[0].empty());
+    EXPECT_EQ(state[0], state[1]);
+    EXPECT_EQ(events[0], events[1]);
+}
+
+class BrokenProfile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BrokenProfile, StartsFromTemplateAndKeepsTheOldFile) {
+    TempDir save("egg_cli");
+    const fs::path saved = save.path() / "datag.xml";
+    std::ofstream(saved, std::ios::binary) << GetParam();
+    const std::string s = (save.path() / "s.json").string();
+    EggResult r = runEgg(run(save, "--frames 5 --state " + shellQuote(s)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readFile((save.path() / "datag.xml.bad").string()), GetParam());
+    EXPECT_NE(readFile(s).find("\"Life\":"), std::string::npos);
+    EXPECT_NE(readFile(saved.string()).find("<main"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenProfile,
+                         ::testing::Values(std::string(""), std::string("<main><Setting ver=\"2\""),
+                                           std::string("\x01\x02garbage\xff\xfe", 12),
+                                           std::string("<other/>")));

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RunOptions.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, RunOptions& o, std::string& err) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return o.parse(int(argv.size()), argv.data(), 0, true, err);
+}
+
+}  // namespace
+
+TEST(RunOptions, ReadsEveryOption) {
+    RunOptions o;
+    std::string err;
+    ASSERT_TRUE(parse({"--content", "/c", "--save", "/s", "--lang", "fr", "--size", "800x600", "--seed", "7",
+                       "--now", "1700000000", "--frames", "30", "--level", "1:3", "--input", "i.txt", "--events",
+                       "e.jsonl", "--state", "s.json", "--shot", "5:a.png", "--shot", "9:b.png", "--consent", "no",
+                       "--ads", "sim"},
+                      o, err))
+        << err;
+    EXPECT_EQ(o.content, "/c");
+    EXPECT_EQ(o.lang, "fr");
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.now, 1700000000);
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.world, 1);
+    EXPECT_EQ(o.level, 3);
+    ASSERT_EQ(o.shots.size(), 2u);
+    EXPECT_EQ(o.shots[1].first, 9);
+    EXPECT_EQ(o.shots[1].second, "b.png");
+    EXPECT_FALSE(o.consent);
+    EXPECT_TRUE(o.adsSim);
+}
+
+class RunOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(RunOptionsBad, OneClearLine) {
+    RunOptions o;
+    std::string err;
+    EXPECT_FALSE(parse(GetParam(), o, err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOptionsBad,
+    ::testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--frames"},
+                      std::vector<std::string>{"--frames", "ten"}, std::vector<std::string>{"--frames", "-1"},
+                      std::vector<std::string>{"--size", "800"}, std::vector<std::string>{"--size", "0x0"},
+                      std::vector<std::string>{"--level", "1"}, std::vector<std::string>{"--level", "0:1"},
+                      std::vector<std::string>{"--seed", "x"}, std::vector<std::string>{"--lang", "French"},
+                      std::vector<std::string>{"--shot", "5"}, std::vector<std::string>{"--consent", "maybe"},
+                      std::vector<std::string>{"--ads", "on"}, std::vector<std::string>{"--record", "r.txt"}));
+
+TEST(RunOptions, LanguageFromLocale) {
+    EXPECT_EQ(RunOptions::languageFromLocale("fr_FR.UTF-8"), "fr");
+    EXPECT_EQ(RunOptions::languageFromLocale("de"), "de");
+    EXPECT_EQ(RunOptions::languageFromLocale("C.UTF-8"), "en");
+    EXPECT_EQ(RunOptions::languageFromLocale(""), "en");
+    EXPECT_EQ(RunOptions::languageFromLocale("POSIX"), "en");
+}
