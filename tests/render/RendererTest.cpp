@@ -256,7 +256,9 @@ TEST_F(RendererTest, EqualGlobalZKeepsSubmissionOrderAndLowerZDrawsFirst) {
     Color4B expect(0, 0, 0, 255);
     for (const Color4B& c : {green, green, red, red, blue, blue}) expect = referenceBlend(c, expect, BlendFunc());
     EXPECT_TRUE(near(f.pixel(1, 1), expect, 3));
-    EXPECT_EQ(r.commandCount(), 0u);  // the command list is consumed by render()
+    EXPECT_EQ(r.commandCount(), 6u);  // kept for inspection until the next begin()
+    r.begin(AffineTransform::identity());
+    EXPECT_EQ(r.commandCount(), 0u);
 }
 
 TEST_F(RendererTest, ManyEqualZCommandsStayInOrderAfterSorting) {
