@@ -21,6 +21,10 @@
 #include "cPlatformBridge.h"
 #include "cProfile.h"
 
+// The JVM keeps what it allocates until the process ends; the leak checker is told so, and
+// still watches everything else.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+
 namespace {
 
 JavaVM* g_vm = nullptr;
