@@ -1,5 +1,6 @@
 #include "cGameRoot.h"
 
+#include "cAdsControl.h"
 #include "cKivConvert.h"
 #include "cKivVibrate.h"
 #include "cLocalize.h"
@@ -14,6 +15,9 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     profile->fistrun();
     profile->SendStatistic("screenview", "cd=MainMenu");  // the gate is still closed
     addChild(profile);
+
+    adsControl = cAdsControl::create();
+    addChild(adsControl);
 
     localizer = new cLocalize(profile->Lang);
     localizer->autorelease();
@@ -68,11 +72,13 @@ void cGameRoot::runStartupSequence(float dt) {
             cKivVibrate::ask_tracking();
         } else if (startupTimer < 0.f && startupStep == 1) {
             cKivVibrate::initFireBase();
+            adsControl->runAdsControl();
             finishStartup("kivAppRun");
         }
     } else if (startupStep == 0 || startupStep == 1) {
         cKivVibrate::ask_tracking();
         cKivVibrate::initFireBase();
+        adsControl->runAdsControl();
         finishStartup("kivReturn");
     }
 }

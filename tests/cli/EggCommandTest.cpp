@@ -69,7 +69,8 @@ TEST(EggRun, FirstRunThenReturn) {
     EXPECT_EQ(countLines(ev, "kivFirstRun"), 0);
     EXPECT_EQ(countLines(ev, "kivReturn"), 0);
     // At frame 120 or later.
-    const size_t at = ev.find("{\"frame\":");
+    const size_t name = ev.find("\"kivAppRun\"");
+    const size_t at = ev.rfind("{\"frame\":", name);
     ASSERT_NE(at, std::string::npos);
     EXPECT_GE(std::stol(ev.substr(at + 9)), 120);
 
@@ -77,7 +78,8 @@ TEST(EggRun, FirstRunThenReturn) {
     r = runEgg(run(save, "--frames 200 --events " + shellQuote(events2)));
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string ev2 = readFile(events2);
-    EXPECT_EQ(ev2.rfind("{\"frame\":0,\"type\":\"event\",\"name\":\"kivReturn\"", 0), 0u) << ev2;
+    EXPECT_NE(ev2.find("{\"frame\":0,\"type\":\"event\",\"name\":\"kivReturn\",\"value\":\"0\"}"), std::string::npos)
+        << ev2;
     EXPECT_EQ(countLines(ev2, "kivAppRun"), 0);
 }
 
