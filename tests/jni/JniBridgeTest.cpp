@@ -538,6 +538,19 @@ TEST_F(JniBridgeTest, ThreadsNotAttachedToTheJvmCanCall) {
     for (int n : perThread) EXPECT_EQ(n, 25);
 }
 
+TEST_F(JniBridgeTest, AttachedThreadsAreDaemonsAndDetachWhenTheyEnd) {
+    std::thread([&] {
+        EXPECT_TRUE(bridge->callStaticVoid("BridgeProbe", "whoAmI", "()V", {}));
+        EXPECT_TRUE(bridge->callStaticVoid("BridgeProbe", "whoAmI", "()V", {}));  // attached once
+    }).join();
+    EXPECT_EQ(takeCalls(), (std::vector<Call>{{"BridgeProbe", "whoAmI", {cJniBridge::kAttachedThreadName, "daemon"}},
+                                              {"BridgeProbe", "whoAmI", {cJniBridge::kAttachedThreadName, "daemon"}}}));
+    EXPECT_TRUE(callJavaHelper("BridgeProbe", "noThreadNamed", cJniBridge::kAttachedThreadName));
+    // The test's own thread was attached already and stays as it was.
+    EXPECT_TRUE(bridge->callStaticVoid("BridgeProbe", "whoAmI", "()V", {}));
+    EXPECT_EQ(takeCalls(), (std::vector<Call>{{"BridgeProbe", "whoAmI", {"main", "user"}}}));
+}
+
 TEST_F(JniBridgeTest, PreloadedClassesAreFoundFromOtherThreads) {
     EXPECT_TRUE(bridge->preloadClass("KivAds"));
     EXPECT_TRUE(bridge->preloadClass("org.eggcore.app.EggActivity"));

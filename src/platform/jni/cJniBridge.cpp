@@ -164,7 +164,11 @@ JNIEnv* cJniBridge::env() {
     if (status == JNI_OK) return static_cast<JNIEnv*>(e);
     if (status != JNI_EDETACHED) return nullptr;
     JNIEnv* attached = nullptr;
-    if (vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) return nullptr;
+    JavaVMAttachArgs attach;
+    attach.version = JNI_VERSION_1_6;
+    attach.name = const_cast<char*>(kAttachedThreadName);
+    attach.group = nullptr;
+    if (vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&attached), &attach) != JNI_OK) return nullptr;
     t_attachment.vm = vm_;
     return attached;
 }

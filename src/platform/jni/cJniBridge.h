@@ -21,6 +21,9 @@
 
 class cJniBridge : public cPlatformBridge {
 public:
+    // The Java name of the threads the bridge attaches.
+    static constexpr const char* kAttachedThreadName = "egg-native";
+
     explicit cJniBridge(JavaVM* vm);
     ~cJniBridge() override;
     cJniBridge(const cJniBridge&) = delete;

@@ -54,6 +54,19 @@ public final class BridgeProbe {
         return held != null && held.get() == null;
     }
 
+    // Logs the calling thread's name and whether it is a daemon.
+    public static void whoAmI() {
+        Thread t = Thread.currentThread();
+        CallLog.add("BridgeProbe", "whoAmI", t.getName(), t.isDaemon() ? "daemon" : "user");
+    }
+
+    // True when no live thread has the name.
+    public static boolean noThreadNamed(String name) {
+        for (Thread t : Thread.getAllStackTraces().keySet())
+            if (t.isAlive() && t.getName().equals(name)) return false;
+        return true;
+    }
+
     // Java's own view of a text: its length in UTF-16 units and in code points.
     public static void measure(String s) {
         CallLog.add("BridgeProbe", "measure", s.length() + "/" + s.codePointCount(0, s.length()));
