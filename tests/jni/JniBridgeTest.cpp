@@ -64,10 +64,12 @@ public:
             {const_cast<char*>(classPath.c_str()), nullptr},
             {const_cast<char*>("-Xrs"), nullptr},          // leave the process's signals alone
             {const_cast<char*>("-Xcheck:jni"), nullptr},   // the JVM checks every JNI use
+            // The class-data archive wants a fixed address, which the sanitizer's shadow may hold.
             {const_cast<char*>("-Xshare:off"), nullptr},
+            // Small and single-threaded collection: System.gc() is a full, synchronous one.
             {const_cast<char*>("-Xmx64m"), nullptr},
             {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-            {const_cast<char*>("-XX:-UsePerfData"), nullptr},
+            {const_cast<char*>("-XX:-UsePerfData"), nullptr},  // no files under /tmp
             {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&keepJvmOutput)},
         };
         JavaVMInitArgs args;
@@ -193,7 +195,7 @@ protected:
         takeCalls();
         takeJvmOutput();
         for (const char* f : {"interstitialShown", "interstitialReady", "rewardedShown", "rewardedReady",
-                              "rewardedInterstitialShown", "rewardedInterstitialReady"})
+                              "rewardedInterstitialShown", "rewardedInterstitialReady", "rewardWhileShowing"})
             setStaticBool("KivAds", f, false);
         setStaticBool("KivGDPR", "enabled", false);
     }
@@ -608,6 +610,19 @@ TEST_F(JniCallbacksTest, CallbacksFromAJavaThread) {
     EXPECT_TRUE(callJavaHelper("KivAds", "fireOnThread", "giveRewards"));
     cAdsCallbacks::dispatchPending();
     EXPECT_EQ(target.seen, (std::vector<std::string>{"BannerLoadedCompleate", "giveRewards"}));
+}
+
+TEST_F(JniCallbacksTest, CallbackFromInsideABridgeCall) {
+    ASSERT_TRUE(cJniBridge::registerNatives(g_env, "KivAds"));
+    setStaticBool("KivAds", "rewardWhileShowing", true);
+    setStaticBool("KivAds", "rewardedShown", true);
+    bool shown = false;
+    EXPECT_TRUE(bridge->callStaticBool("KivAds", "showRewardedAd", "()Z", {}, shown));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(target.seen.empty());
+    cAdsCallbacks::dispatchPending();
+    EXPECT_EQ(target.seen, std::vector<std::string>{"giveRewards"});
+    EXPECT_EQ(takeCalls(), (std::vector<Call>{{"KivAds", "showRewardedAd", {}}}));
 }
 
 TEST_F(JniCallbacksTest, RegisteringTwiceKeepsOneBinding) {

@@ -188,6 +188,8 @@ int cJniBridge::stringParamCount(const std::string& signature, char ret) {
 }
 
 jstring cJniBridge::newString(JNIEnv* env, const std::string& utf8) {
+    // A Java string's length is a jsize; UTF-16 never has more units than UTF-8 has bytes.
+    if (utf8.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
     const std::u16string text = utf8ToUtf16(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t), "jchar is a UTF-16 unit");
     jstring s = env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));

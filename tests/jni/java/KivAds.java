@@ -9,6 +9,8 @@ public final class KivAds {
     public static boolean rewardedReady = false;
     public static boolean rewardedInterstitialShown = false;
     public static boolean rewardedInterstitialReady = false;
+    // A provider that rewards at once, from inside the show call.
+    public static boolean rewardWhileShowing = false;
 
     private KivAds() {}
 
@@ -24,7 +26,11 @@ public final class KivAds {
     public static boolean readyInterstitialAd() { log("readyInterstitialAd"); return interstitialReady; }
     public static void preLoadInterstitialAd() { log("preLoadInterstitialAd"); }
 
-    public static boolean showRewardedAd() { log("showRewardedAd"); return rewardedShown; }
+    public static boolean showRewardedAd() {
+        log("showRewardedAd");
+        if (rewardWhileShowing) giveRewards();
+        return rewardedShown;
+    }
     public static boolean readyRewardedAd() { log("readyRewardedAd"); return rewardedReady; }
     public static void loadRewardedAd() { log("loadRewardedAd"); }
 
