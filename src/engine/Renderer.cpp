@@ -8,7 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Texture2D.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EGG_RENDER_NO_SIMD)
 #include <emmintrin.h>
 #define EGG_RENDER_SSE2 1
 #else
@@ -147,6 +147,24 @@ struct NearestSampler {
         if (Aligned) row = t.pixels + size_t(wrapIndex<RT>(c.v >> kFix, t.h)) * t.stride;
     }
     void fetch(uint32_t* out, int n) {
+        if (Aligned && c.du == kOne) {
+            // One texel per pixel: copy runs of the texture row between wraps.
+            int i = 0;
+            while (i < n) {
+                const int64_t xi = c.u >> kFix;
+                if (xi >= 0 && xi < t.w) {
+                    const int run = int(std::min<int64_t>(n - i, t.w - xi));
+                    std::memcpy(out + i, row + size_t(xi) * 4, size_t(run) * 4);
+                    i += run;
+                    c.u += int64_t(run) << kFix;
+                    if (RS && c.u >= pw) c.u -= pw;
+                } else {
+                    out[i++] = load32(row + size_t(wrapIndex<RS>(xi, t.w)) * 4);
+                    step<RS>(c.u, c.du, pw);
+                }
+            }
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const int x = wrapIndex<RS>(c.u >> kFix, t.w);
             const uint8_t* r = Aligned ? row : t.pixels + size_t(wrapIndex<RT>(c.v >> kFix, t.h)) * t.stride;
