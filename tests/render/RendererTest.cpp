@@ -419,3 +419,22 @@ TEST_F(RendererTest, BilinearSamplingMatchesAReferenceForEveryMapping) {
     }
     tex->release();
 }
+
+TEST_F(RendererTest, MinificationUsesTheMinFilterAndMagnificationTheMagFilter) {
+    // Alternating black and white columns.
+    Texture2D* tex = makeTexture(8, 1, [](int x, int) { return x % 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255); });
+    tex->setFilter(Texture2D::Filter::Nearest, Texture2D::Filter::Linear);
+    Renderer r;
+    // Minified (8 texels onto 3 pixels): nearest, so only pure black or white.
+    Frame f = render(r, 3, 1, Color4B(9, 9, 9, 255), {frameQuad(0, 0, 3, 1, tex)});
+    for (int x = 0; x < 3; ++x) EXPECT_TRUE(f.pixel(x, 0).r == 0 || f.pixel(x, 0).r == 255) << x;
+    // Magnified: linear, so grey between the columns.
+    f = render(r, 32, 1, Color4B(9, 9, 9, 255), {frameQuad(0, 0, 32, 1, tex)});
+    int grey = 0;
+    for (int x = 0; x < 32; ++x) grey += f.pixel(x, 0).r > 20 && f.pixel(x, 0).r < 235;
+    EXPECT_GT(grey, 8);
+    tex->setFilter(Texture2D::Filter::Linear, Texture2D::Filter::Nearest);
+    f = render(r, 32, 1, Color4B(9, 9, 9, 255), {frameQuad(0, 0, 32, 1, tex)});
+    for (int x = 0; x < 32; ++x) EXPECT_EQ(f.pixel(x, 0).r, (x / 4) % 2 ? 255 : 0) << x;
+    tex->release();
+}
