@@ -52,6 +52,7 @@ private:
     void runStartupSequence(float dt);
     void finishStartup(const char* eventName);
     void returnToMenus();
+    void wireBoardHost();
 
     int uniqIdCounter = 0;
     cAdsControl* adsControl = nullptr;

@@ -117,11 +117,11 @@ void cBoard::createHeadUpPictures(cXmlNode* board) {
         return pic;
     };
     // Counters: the file's position is relative to the top of the screen.
-    auto counter = [&](const char* name, int localZ) {
+    auto counter = [&](const char* name, int localZ, bool pictureZ) {
         cPicture* pic = loadPicture(board, name, false);
         placeSprite(pic, engine::Vec2(pic->pos.x, pic->pos.y + H));
         setSpriteZ(pic, 200000.f);
-        pic->setGlobalZOrder(200000.f);
+        if (pictureZ) pic->setGlobalZOrder(200000.f);
         root->addChild(pic, localZ);
         return pic;
     };
@@ -155,12 +155,11 @@ void cBoard::createHeadUpPictures(cXmlNode* board) {
     picButtonExit->showPictureAfterAnotherPicture(picMenuAdd, 0.5f);
     setSpriteZ(picMenuAdd, 200000.f);
 
-    picLife = counter("Life", 5);
-    picStarToLife = counter("StarToLife", 0);
-    picStarToLife->setGlobalZOrder(0.f);
+    picLife = counter("Life", 5, true);
+    picStarToLife = counter("StarToLife", 0, false);
     if (!picStarToLife->pictures.empty()) setSpriteZ(picStarToLife->pictures.front(), 201000.f);
-    picBone = counter("Bone", 5);
-    picWings = counter("Wings", 5);
+    picBone = counter("Bone", 5, true);
+    picWings = counter("Wings", 5, true);
 
     picJostik = hud("Jostik", nullptr, false);
     picJostik->clickAnyWhere = true;

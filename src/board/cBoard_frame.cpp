@@ -84,7 +84,9 @@ void cBoard::updatePlay(float dt) {
 }
 
 void cBoard::updateWin(float dt) {
+    // positional sounds: updateSndEffect(dt)
     stepPhysics(dt);
+    // the player's own step while alive: updateCurrentPlayerPos(dt)
     mathContactList();
     playerDies();
     detachPendingNodes();
@@ -101,6 +103,7 @@ void cBoard::updateWin(float dt) {
 }
 
 void cBoard::updateDeath(float dt) {
+    // positional sounds: updateSndEffect(dt)
     stepPhysics(dt);
     updateEntinityPos(dt);
     mathContactList();
@@ -114,6 +117,7 @@ void cBoard::updateDeath(float dt) {
 }
 
 void cBoard::updateAfterDeath(float dt) {
+    // positional sounds: updateSndEffect(dt)
     stepPhysics(dt);
     updateEntinityPos(dt);
     mathContactList();

@@ -8,6 +8,21 @@
 #include "engine/Node.h"
 #include "engine/Texture2D.h"
 
+#if defined(__SSE2__) && !defined(EGG_RENDER_NO_SIMD)
+#include <emmintrin.h>
+#define EGG_RENDER_SSE2 1
+#else
+#define EGG_RENDER_SSE2 0
+#endif
+// 256-bit versions of the widest loops, chosen at run time on processors that have AVX2.
+#if EGG_RENDER_SSE2 && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define EGG_RENDER_AVX2 1
+#define EGG_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define EGG_RENDER_AVX2 0
+#endif
+
 namespace engine {
 
 // ---------------------------------------------------------------------------------------
@@ -51,6 +66,7 @@ namespace {
 constexpr uint32_t kLanes = 0x00FF00FFu;
 constexpr int kFix = 16;  // texture coordinates in 16.16 fixed point
 constexpr int64_t kOne = int64_t(1) << kFix;
+constexpr int kChunk = 256;  // pixels fetched and blended per step
 
 inline uint32_t load32(const uint8_t* p) {
     uint32_t v;
@@ -95,14 +111,27 @@ inline void step(int64_t& c, int64_t d, int64_t period) {
     if (Repeat && c >= period) c -= period;  // d is reduced to [0, period)
 }
 
-inline uint32_t bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
+inline void weights(uint32_t fx, uint32_t fy, uint32_t& w00, uint32_t& w10, uint32_t& w01, uint32_t& w11) {
     const uint32_t wx1 = fx, wx0 = 256 - fx, wy1 = fy, wy0 = 256 - fy;
-    const uint32_t w00 = (wx0 * wy0) >> 8, w10 = (wx1 * wy0) >> 8, w01 = (wx0 * wy1) >> 8;
-    const uint32_t w11 = 256 - w00 - w10 - w01;
+    w00 = (wx0 * wy0) >> 8;
+    w10 = (wx1 * wy0) >> 8;
+    w01 = (wx0 * wy1) >> 8;
+    w11 = 256 - w00 - w10 - w01;
+}
+
+inline uint32_t bilerpW(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t w00, uint32_t w10,
+                        uint32_t w01, uint32_t w11) {
     const uint32_t rb = (t00 & kLanes) * w00 + (t10 & kLanes) * w10 + (t01 & kLanes) * w01 + (t11 & kLanes) * w11;
     const uint32_t ga = ((t00 >> 8) & kLanes) * w00 + ((t10 >> 8) & kLanes) * w10 + ((t01 >> 8) & kLanes) * w01 +
                         ((t11 >> 8) & kLanes) * w11;
     return ((rb >> 8) & kLanes) | (ga & ~kLanes);
+}
+
+// Weights in 1/256: fx, fy are the fractions of the sample position between texel centres.
+inline uint32_t bilerp(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
+    uint32_t w00, w10, w01, w11;
+    weights(fx, fy, w00, w10, w01, w11);
+    return bilerpW(t00, t10, t01, t11, w00, w10, w01, w11);
 }
 
 // The texture coordinate state of one span.
@@ -111,6 +140,9 @@ struct SpanCoords {
     int64_t du = 0, dv = 0;  // per pixel to the right
 };
 
+// Samplers fill a run of source pixels (one per frame pixel of the span, left to right).
+// Each keeps the texture coordinates of its next pixel.
+
 // Nearest texel; `Aligned` means v does not change along the span.
 template <bool RS, bool RT, bool Aligned>
 struct NearestSampler {
@@ -118,19 +150,144 @@ struct NearestSampler {
     SpanCoords c;
     int64_t pw, ph;
     const uint8_t* row = nullptr;
-    NearestSampler(const TexView& tv, const SpanCoords& sc)
+    NearestSampler(const TexView& tv, const SpanCoords& sc, uint32_t)
         : t(tv), c(sc), pw(int64_t(tv.w) << kFix), ph(int64_t(tv.h) << kFix) {
         if (Aligned) row = t.pixels + size_t(wrapIndex<RT>(c.v >> kFix, t.h)) * t.stride;
     }
-    inline uint32_t next() {
-        const int x = wrapIndex<RS>(c.u >> kFix, t.w);
-        const uint8_t* r = Aligned ? row : t.pixels + size_t(wrapIndex<RT>(c.v >> kFix, t.h)) * t.stride;
-        const uint32_t px = load32(r + size_t(x) * 4);
-        step<RS>(c.u, c.du, pw);
-        if (!Aligned) step<RT>(c.v, c.dv, ph);
-        return px;
+    void fetch(uint32_t* out, int n) {
+        if (Aligned && c.du == kOne) {
+            // One texel per pixel: copy runs of the texture row between wraps.
+            int i = 0;
+            while (i < n) {
+                const int64_t xi = c.u >> kFix;
+                if (xi >= 0 && xi < t.w) {
+                    const int run = int(std::min<int64_t>(n - i, t.w - xi));
+                    std::memcpy(out + i, row + size_t(xi) * 4, size_t(run) * 4);
+                    i += run;
+                    c.u += int64_t(run) << kFix;
+                    if (RS && c.u >= pw) c.u -= pw;
+                } else {
+                    out[i++] = load32(row + size_t(wrapIndex<RS>(xi, t.w)) * 4);
+                    step<RS>(c.u, c.du, pw);
+                }
+            }
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            const int x = wrapIndex<RS>(c.u >> kFix, t.w);
+            const uint8_t* r = Aligned ? row : t.pixels + size_t(wrapIndex<RT>(c.v >> kFix, t.h)) * t.stride;
+            out[i] = load32(r + size_t(x) * 4);
+            step<RS>(c.u, c.du, pw);
+            if (!Aligned) step<RT>(c.v, c.dv, ph);
+        }
     }
 };
+
+#if EGG_RENDER_AVX2
+inline bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// bilerpRun() eight pixels at a time; returns how many pixels it did.
+EGG_TARGET_AVX2 int bilerpRunAvx2(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n, uint32_t w00,
+                                  uint32_t w10, uint32_t w01, uint32_t w11) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k00 = _mm256_set1_epi16(short(w00)), k10 = _mm256_set1_epi16(short(w10));
+    const __m256i k01 = _mm256_set1_epi16(short(w01)), k11 = _mm256_set1_epi16(short(w11));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint8_t* p0 = r0 + size_t(i) * 4;
+        const uint8_t* p1 = r1 + size_t(i) * 4;
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p0));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p0 + 4));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p1));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p1 + 4));
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(a0, zero), k00);
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(a1, zero), k10));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(b0, zero), k01));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(b1, zero), k11));
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(a0, zero), k00);
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(a1, zero), k10));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(b0, zero), k01));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(b1, zero), k11));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
+    }
+    return i;
+}
+#endif
+
+#if EGG_RENDER_SSE2
+// Bilinear filter with the same weights for every pixel: out[i] is the weighted sum of
+// r0[i], r0[i + 1], r1[i], r1[i + 1]. Same arithmetic as bilerp(), four pixels at a time.
+inline void bilerpRun(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n, uint32_t w00, uint32_t w10,
+                      uint32_t w01, uint32_t w11) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k00 = _mm_set1_epi16(short(w00)), k10 = _mm_set1_epi16(short(w10));
+    const __m128i k01 = _mm_set1_epi16(short(w01)), k11 = _mm_set1_epi16(short(w11));
+    int i = 0;
+#if EGG_RENDER_AVX2
+    if (n >= 8 && hasAvx2()) i = bilerpRunAvx2(out, r0, r1, n, w00, w10, w01, w11);
+#endif
+    for (; i + 4 <= n; i += 4) {
+        const uint8_t* p0 = r0 + size_t(i) * 4;
+        const uint8_t* p1 = r1 + size_t(i) * 4;
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 4));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 4));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(a0, zero), k00);
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(a1, zero), k10));
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(b0, zero), k01));
+        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(b1, zero), k11));
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(a0, zero), k00);
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(a1, zero), k10));
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(b0, zero), k01));
+        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(b1, zero), k11));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+    }
+    for (; i < n; ++i) {
+        const uint8_t* p0 = r0 + size_t(i) * 4;
+        const uint8_t* p1 = r1 + size_t(i) * 4;
+        out[i] = bilerpW(load32(p0), load32(p0 + 4), load32(p1), load32(p1 + 4), w00, w10, w01, w11);
+    }
+}
+#else
+inline void bilerpRun(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n, uint32_t w00, uint32_t w10,
+                      uint32_t w01, uint32_t w11) {
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* p0 = r0 + size_t(i) * 4;
+        const uint8_t* p1 = r1 + size_t(i) * 4;
+        out[i] = bilerpW(load32(p0), load32(p0 + 4), load32(p1), load32(p1 + 4), w00, w10, w01, w11);
+    }
+}
+#endif
+
+// Bilinear filter of the texel pairs at p0 (upper row) and p1 (lower row).
+#if EGG_RENDER_SSE2
+inline uint32_t bilerpPair(const uint8_t* p0, const uint8_t* p1, uint32_t fx, uint32_t fy) {
+    uint32_t w00, w10, w01, w11;
+    weights(fx, fy, w00, w10, w01, w11);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)), zero);
+    __m128i wt = _mm_cvtsi32_si128(int(w00 | w10 << 16));
+    __m128i wb = _mm_cvtsi32_si128(int(w01 | w11 << 16));
+    wt = _mm_unpacklo_epi16(wt, wt);
+    wb = _mm_unpacklo_epi16(wb, wb);
+    wt = _mm_unpacklo_epi32(wt, wt);
+    wb = _mm_unpacklo_epi32(wb, wb);
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wt), _mm_mullo_epi16(bottom, wb));
+    sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(sum, 8), zero)));
+}
+#else
+inline uint32_t bilerpPair(const uint8_t* p0, const uint8_t* p1, uint32_t fx, uint32_t fy) {
+    return bilerp(load32(p0), load32(p0 + 4), load32(p1), load32(p1 + 4), fx, fy);
+}
+#endif
 
 // Bilinear filter; coordinates already shifted by half a texel.
 template <bool RS, bool RT, bool Aligned>
@@ -141,7 +298,7 @@ struct LinearSampler {
     const uint8_t* row0 = nullptr;
     const uint8_t* row1 = nullptr;
     uint32_t fy = 0;
-    LinearSampler(const TexView& tv, const SpanCoords& sc)
+    LinearSampler(const TexView& tv, const SpanCoords& sc, uint32_t)
         : t(tv), c(sc), pw(int64_t(tv.w) << kFix), ph(int64_t(tv.h) << kFix) {
         if (Aligned) rows(c.v);
     }
@@ -152,7 +309,8 @@ struct LinearSampler {
         row1 = t.pixels + size_t(y1) * t.stride;
         fy = uint32_t((v >> (kFix - 8)) & 0xFF);
     }
-    inline uint32_t next() {
+    // One pixel with wrapped or clamped texel indices.
+    inline uint32_t edgePixel() {
         if (!Aligned) rows(c.v);
         const int64_t xi = c.u >> kFix;
         const int x0 = wrapIndex<RS>(xi, t.w);
@@ -164,12 +322,62 @@ struct LinearSampler {
         if (!Aligned) step<RT>(c.v, c.dv, ph);
         return px;
     }
+    void fetch(uint32_t* out, int n) {
+        if (Aligned && c.du == kOne) {
+            fetchUnitStep(out, n);
+            return;
+        }
+        const uint64_t lastX = uint64_t(t.w - 1), lastY = uint64_t(t.h - 1);
+        for (int i = 0; i < n; ++i) {
+            const int64_t xi = c.u >> kFix, yi = c.v >> kFix;
+            // Inside the texture with both neighbours: no wrapping or clamping needed.
+            if (uint64_t(xi) < lastX && (Aligned || uint64_t(yi) < lastY)) {
+                const uint8_t* p0;
+                const uint8_t* p1;
+                uint32_t wy;
+                if (Aligned) {
+                    p0 = row0 + size_t(xi) * 4;
+                    p1 = row1 + size_t(xi) * 4;
+                    wy = fy;
+                } else {
+                    p0 = t.pixels + size_t(yi) * t.stride + size_t(xi) * 4;
+                    p1 = p0 + t.stride;
+                    wy = uint32_t((c.v >> (kFix - 8)) & 0xFF);
+                }
+                out[i] = bilerpPair(p0, p1, uint32_t((c.u >> (kFix - 8)) & 0xFF), wy);
+                step<RS>(c.u, c.du, pw);
+                if (!Aligned) step<RT>(c.v, c.dv, ph);
+            } else {
+                out[i] = edgePixel();
+            }
+        }
+    }
+    // One texel per pixel along an axis-aligned span: constant weights, consecutive texels.
+    void fetchUnitStep(uint32_t* out, int n) {
+        const uint32_t fx = uint32_t((c.u >> (kFix - 8)) & 0xFF);
+        uint32_t w00, w10, w01, w11;
+        weights(fx, fy, w00, w10, w01, w11);
+        int i = 0;
+        while (i < n) {
+            const int64_t xi = c.u >> kFix;
+            if (xi >= 0 && xi < t.w - 1) {
+                const int run = int(std::min<int64_t>(n - i, t.w - 1 - xi));
+                bilerpRun(out + i, row0 + size_t(xi) * 4, row1 + size_t(xi) * 4, run, w00, w10, w01, w11);
+                i += run;
+                c.u += int64_t(run) << kFix;
+                if (RS && c.u >= pw) c.u -= pw;
+            } else {
+                out[i++] = edgePixel();
+            }
+        }
+    }
 };
 
-// Untextured quads: a white texel everywhere, tinted by the quad colour.
+// Untextured quads: the quad colour everywhere.
 struct FlatSampler {
-    FlatSampler(const TexView&, const SpanCoords&) {}
-    inline uint32_t next() { return 0xFFFFFFFFu; }
+    uint32_t color;
+    FlatSampler(const TexView&, const SpanCoords&, uint32_t c) : color(c) {}
+    void fetch(uint32_t* out, int n) { std::fill(out, out + n, color); }
 };
 
 // --- colour modulation and blending ----------------------------------------------------
@@ -257,6 +465,115 @@ inline void blendPixel(uint8_t* dst, uint32_t s, const PixelParams& p) {
     store32(dst, blendGeneral(load32(dst), s, p.srcFactor, p.dstFactor));
 }
 
+#if EGG_RENDER_AVX2
+// blendRun() eight pixels at a time; returns how many pixels it did.
+template <Mod M, Blend B>
+EGG_TARGET_AVX2 int blendRunAvx2(uint8_t* dst, const uint32_t* src, int n, const PixelParams& p) {
+    const __m256i zero = _mm256_setzero_si256();
+    const short r = short(p.cr), g = short(p.cg), b = short(p.cb), a = short(p.ca);
+    const __m256i tint = _mm256_setr_epi16(r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a);
+    const __m256i k256 = _mm256_set1_epi16(256);
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        if (M == Mod::Tint) {
+            slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, tint), 8);
+            shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, tint), 8);
+            s = _mm256_packus_epi16(slo, shi);
+        }
+        uint8_t* d8 = dst + size_t(i) * 4;
+        if (B == Blend::Copy) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), s);
+            continue;
+        }
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        if (B == Blend::Alpha && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), s);
+            continue;
+        }
+        __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+        __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+        alo = _mm256_add_epi16(alo, _mm256_srli_epi16(alo, 7));
+        ahi = _mm256_add_epi16(ahi, _mm256_srli_epi16(ahi, 7));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d8));
+        if (B == Blend::Alpha) {
+            const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+            const __m256i rlo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(k256, alo))), 8);
+            const __m256i rhi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(k256, ahi))), 8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), _mm256_packus_epi16(rlo, rhi));
+        } else {
+            const __m256i tlo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, alo), 8);
+            const __m256i thi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, ahi), 8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), _mm256_adds_epu8(d, _mm256_packus_epi16(tlo, thi)));
+        }
+    }
+    return i;
+}
+#endif
+
+// Modulates and blends a run of source pixels into the frame. The vector paths compute
+// exactly what modulate() and blendPixel() compute.
+template <Mod M, Blend B>
+void blendRun(uint8_t* dst, const uint32_t* src, int n, const PixelParams& p) {
+    int i = 0;
+#if EGG_RENDER_AVX2
+    if (B != Blend::General && n >= 8 && hasAvx2()) i = blendRunAvx2<M, B>(dst, src, n, p);
+#endif
+#if EGG_RENDER_SSE2
+    if (B != Blend::General) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i tint = _mm_setr_epi16(short(p.cr), short(p.cg), short(p.cb), short(p.ca), short(p.cr),
+                                            short(p.cg), short(p.cb), short(p.ca));
+        const __m128i k256 = _mm_set1_epi16(256);
+        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+            if (M == Mod::Tint) {
+                slo = _mm_srli_epi16(_mm_mullo_epi16(slo, tint), 8);
+                shi = _mm_srli_epi16(_mm_mullo_epi16(shi, tint), 8);
+                s = _mm_packus_epi16(slo, shi);
+            }
+            uint8_t* d8 = dst + size_t(i) * 4;
+            if (B == Blend::Copy) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d8), s);
+                continue;
+            }
+            const __m128i alpha = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+            if (B == Blend::Alpha && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d8), s);  // all opaque
+                continue;
+            }
+            // Per-pixel alpha in every channel lane, then w = a + a / 128.
+            __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
+            __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
+            alo = _mm_add_epi16(alo, _mm_srli_epi16(alo, 7));
+            ahi = _mm_add_epi16(ahi, _mm_srli_epi16(ahi, 7));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d8));
+            if (B == Blend::Alpha) {
+                const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+                const __m128i rlo = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(k256, alo))), 8);
+                const __m128i rhi = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(k256, ahi))), 8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d8), _mm_packus_epi16(rlo, rhi));
+            } else {  // Add
+                const __m128i tlo = _mm_srli_epi16(_mm_mullo_epi16(slo, alo), 8);
+                const __m128i thi = _mm_srli_epi16(_mm_mullo_epi16(shi, ahi), 8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d8), _mm_adds_epu8(d, _mm_packus_epi16(tlo, thi)));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) blendPixel<B>(dst + size_t(i) * 4, modulate<M>(src[i], p), p);
+}
+
 // --- polygons --------------------------------------------------------------------------
 
 // A convex polygon (3 or 4 vertices, frame pixels) with the affine map from frame pixels
@@ -331,7 +648,8 @@ inline bool rowSpan(const Poly& poly, double yc, int width, int& x0, int& x1) {
     return x0 < x1;
 }
 
-inline int64_t toFix(double t) { return int64_t(std::llround(t * double(kOne))); }
+// Texel coordinates are bounded so that a whole span of steps cannot overflow.
+inline int64_t toFix(double t) { return int64_t(std::llround(std::clamp(t, -1e9, 1e9) * double(kOne))); }
 
 template <bool Repeat>
 inline int64_t wrapFix(int64_t c, int size) {
@@ -351,13 +669,14 @@ struct DrawSetup {
 template <class Sampler, bool RS, bool RT, Mod M, Blend B>
 void drawPoly(Frame& frame, const DrawSetup& s) {
     const Poly& poly = *s.poly;
-    const int y0 = std::max(0, int(std::floor(poly.minY - 0.5)));
-    const int y1 = std::min(frame.height, int(std::ceil(poly.maxY + 0.5)));
+    const int y0 = int(std::floor(std::clamp(poly.minY - 0.5, 0.0, double(frame.height))));
+    const int y1 = int(std::ceil(std::clamp(poly.maxY + 0.5, 0.0, double(frame.height))));
     const double half = s.linear ? 0.5 : 0.0;
     const int64_t du = wrapFix<RS>(toFix(poly.dudx), s.tex.w);
     const int64_t dv = wrapFix<RT>(toFix(poly.dvdx), s.tex.h);
     uint8_t* base = frame.rgba.data();
     const size_t stride = size_t(frame.width) * 4;
+    alignas(16) uint32_t run[kChunk];
     for (int y = y0; y < y1; ++y) {
         const double yc = y + 0.5;
         int x0, x1;
@@ -368,9 +687,13 @@ void drawPoly(Frame& frame, const DrawSetup& s) {
         c.v = wrapFix<RT>(toFix(poly.v0 + poly.dvdx * xc + poly.dvdy * yc - half), s.tex.h);
         c.du = du;
         c.dv = dv;
-        Sampler sampler(s.tex, c);
+        Sampler sampler(s.tex, c, s.params.color);
         uint8_t* dst = base + size_t(y) * stride + size_t(x0) * 4;
-        for (int x = x0; x < x1; ++x, dst += 4) blendPixel<B>(dst, modulate<M>(sampler.next(), s.params), s.params);
+        for (int x = x0; x < x1; x += kChunk) {
+            const int n = std::min(kChunk, x1 - x);
+            sampler.fetch(run, n);
+            blendRun<M, B>(dst + size_t(x - x0) * 4, run, n, s.params);
+        }
     }
 }
 
@@ -445,7 +768,6 @@ void Renderer::render(Frame& frame, const Color4B& clear) {
         });
     }
     for (uint32_t i : sorted_) rasterise(frame, commands_[i]);
-    commands_.clear();
 }
 
 void Renderer::renderScene(Node* scene, Frame& frame, const AffineTransform& designToFrame, const Color4B& clear) {
@@ -485,7 +807,7 @@ void Renderer::rasterise(Frame& frame, const QuadCommand& cmd) const {
     setup.params.ca = cmd.color.a + 1u;
     setup.params.srcFactor = bf.src;
     setup.params.dstFactor = bf.dst;
-    const Mod mod = setup.params.color == 0xFFFFFFFFu ? Mod::None : Mod::Tint;
+    const Mod mod = (!tex || setup.params.color == 0xFFFFFFFFu) ? Mod::None : Mod::Tint;
 
     const float tw = tex ? float(tex->getPixelsWide()) : 1.f;
     const float th = tex ? float(tex->getPixelsHigh()) : 1.f;

@@ -3,7 +3,6 @@
 #include "cKivVibrate.h"
 #include "cKivadsAndroidAdmob.h"
 #include "cProfile.h"
-#include "engine/Random.h"
 
 namespace {
 
@@ -109,13 +108,4 @@ void cAdsControl::giveRewards() {
     if (!self) return;
     if (self->rewardCallback) self->rewardCallback();
     sendEvent("kivadsGiveRewards");
-}
-
-bool cAdsControl::deathAdCountdown() {
-    cProfile* profile = cProfile::m_this;
-    if (!profile) return false;
-    const int before = profile->adCountdown--;
-    if (before >= 2) return false;
-    profile->adCountdown = 1 + engine::Random::randInt() % 2;
-    return showInterstitialAds();
 }

@@ -90,6 +90,9 @@ TEST_F(BoardConfig, HeadUpPicturesFollowTheScreenSize) {
     }
     EXPECT_EQ(board->picLife->getLocalZOrder(), 5);
     EXPECT_EQ(board->picLife->getGlobalZOrder(), 200000.f);
+    EXPECT_EQ(board->picStarToLife->getGlobalZOrder(), 0.f);
+    ASSERT_EQ(board->picStarToLife->pictures.size(), 1u);
+    EXPECT_EQ(board->picStarToLife->pictures[0]->sprite->getGlobalZOrder(), 201000.f);
     EXPECT_EQ(board->picGhost->showState, ShowStateHidden);
     EXPECT_EQ(board->picFly->showState, ShowStateHidden);
     EXPECT_EQ(board->picFire->showState, ShowStateShown);
@@ -251,6 +254,8 @@ TEST_F(BoardWithoutConfig, BuildsLayersAndEmptyLibraries) {
     EXPECT_TRUE(board->musicLib.empty());
     EXPECT_TRUE(board->eggLib.empty());
     EXPECT_EQ(board->explosionPool.size(), 6u);
+    board->setLevelMusic("forest");  // nothing to choose from: no music
+    EXPECT_EQ(board->levelMusic, nullptr);
     board->setLevelStatus(BoardStatusPlay);
     frame();
     frame();

@@ -41,7 +41,9 @@
 #include "cEnSpikes.h"
 #include "cEnTeleport.h"
 #include "cEnTrigger.h"
+#include "HeadlessAudioEngine.h"
 #include "cGravityMove.h"
+#include "cMusicControl.h"
 #include "cMusic.h"
 #include "cPathMove.h"
 #include "cPicture.h"
@@ -156,9 +158,10 @@ TEST_F(LevelFiles, LibraryFileSoundsTemplatesBackgroundsAndCube) {
     EXPECT_EQ(board->levelSoundLib[1].name, "creak");
     EXPECT_TRUE(board->levelSoundLib[1].music->loop);
     // The template without "EntitySetting" is not loaded.
-    ASSERT_EQ(board->entityLib.size(), 3u);
+    ASSERT_EQ(board->entityLib.size(), 4u);
     EXPECT_EQ(board->entityLib[0].name, "box");
     EXPECT_EQ(board->entityLib[2].name, "ground");
+    EXPECT_EQ(board->entityLib[3].name, "chain");
     cEntity* box = board->entityLib[0].entity;
     EXPECT_EQ(box->getParent(), board->objectLayer);
     EXPECT_EQ(box->picture->showState, ShowStateHidden);
@@ -189,6 +192,24 @@ TEST_F(LevelFiles, LevelMusicByNameOrTheFirstEntry) {
     EXPECT_FALSE(board->levelMusic->loop);  // "cave" does not loop, "forest" does
     loadLevel("levels/lib_b.xml", "levels/line_b.xml");  // names a music that does not exist
     EXPECT_TRUE(board->levelMusic->loop);
+}
+
+TEST_F(LevelFiles, LevelMusicPlaysAndStopsWithTheBoard) {
+    HeadlessAudioEngine audio;
+    engine::AudioEngine::install(&audio);
+    cMusicControl* control = new cMusicControl();
+    scene->addChild(control);
+    control->release();
+    loadA();
+    ASSERT_GE(board->levelMusic->channel, 0);
+    EXPECT_EQ(audio.getFile(board->levelMusic->channel), "sounds/thud.wav");
+    ASSERT_EQ(control->getTracks().size(), 1u);
+    EXPECT_NE(control->getTracks()[0].status, MusicFadeOut);
+    destroyBoard();  // the music fades out with the board
+    ASSERT_EQ(control->getTracks().size(), 1u);
+    EXPECT_EQ(control->getTracks()[0].status, MusicFadeOut);
+    control->removeFromParent();
+    engine::AudioEngine::install(nullptr);
 }
 
 TEST_F(LevelFiles, PlacingTheLevel) {
@@ -320,6 +341,26 @@ TEST_F(LevelFiles, JointChildKinds) {
     for (int type : {-5, 38, 100, 101})
         EXPECT_EQ(cBoard::createEntinityByType(static_cast<eTypeObjectInLine>(type)), nullptr);
     drain();
+}
+
+TEST_F(LevelFiles, JointChildrenTakeTheirKindFromTheBoard) {
+    loadA();
+    // The library child is made with its parent's kind, a placed copy's child with its own.
+    cEntity* lib = board->entityLib[3].entity;
+    ASSERT_EQ(lib->children.size(), 1u);
+    EXPECT_EQ(typeid(*lib->children[0]), typeid(cEnSpikes));
+    sObjectInLine o;
+    o.name = "chain";
+    o.startPos = engine::Vec2(300, 300);
+    cEntity* chain = board->addLineObjectToGame(o, false, 0.f);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->children.size(), 1u);
+    EXPECT_EQ(typeid(*chain->children[0]), typeid(cEnSaw));
+    EXPECT_EQ(chain->children[0]->linkId, -1);
+    EXPECT_EQ(chain->joints.size(), 1u);
+    board->RemoveAllEntityFromLevel();
+    EXPECT_EQ(board->world->GetBodyCount(), 0);
+    EXPECT_EQ(board->world->GetJointCount(), 0);
 }
 
 TEST_F(LevelFiles, LinksReachEveryEntityWithTheNumber) {

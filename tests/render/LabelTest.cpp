@@ -83,6 +83,29 @@ TEST_F(LabelTest, DimensionsAndAlignmentPlaceTheInk) {
         EXPECT_LE(hi, c.expectHi);
         EXPECT_GT(hi - lo, 60);
     }
+    // Vertical alignment inside a tall box.
+    struct VCase {
+        TextVAlignment v;
+        int lo, hi;  // rows of the 200 high box the ink must lie in
+    } vcases[] = {
+        {TextVAlignment::Top, 0, 40},
+        {TextVAlignment::Center, 80, 120},
+        {TextVAlignment::Bottom, 160, 199},
+    };
+    for (const VCase& c : vcases) {
+        Label* l = Label::createWithTTF("Hi", kFont, 24, Size(100, 200), TextHAlignment::Left, c.v);
+        ASSERT_NE(l, nullptr);
+        const Texture2D* t = l->getTexture();
+        int top = t->getPixelsHigh(), bottom = -1;
+        for (int y = 0; y < t->getPixelsHigh(); ++y)
+            for (int x = 0; x < t->getPixelsWide(); ++x)
+                if (t->pixelAt(x, y).a > 64) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(top, c.lo) << int(c.v);
+        EXPECT_LE(bottom, c.hi) << int(c.v);
+    }
     // With a width, long text wraps at spaces into more lines.
     Label* narrow = Label::createWithTTF("one two three four five six", kFont, 24, Size(120, 0));
     Label* wide = Label::createWithTTF("one two three four five six", kFont, 24);

@@ -7,7 +7,6 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
@@ -151,23 +150,6 @@ TEST_F(AdsControlTest, InterstitialShownOnlyWhenTheProviderSaysSo) {
     bridge.interstitialReady = true;
     EXPECT_TRUE(ads->showInterstitialAds());
     EXPECT_EQ(bridge.countEvent("kivadsShowInterstition"), 1);
-}
-
-TEST_F(AdsControlTest, DeathCountdownFirstAdAtSecondDeathThenEveryOneOrTwo) {
-    ASSERT_GT(framesUntilProvider(100), 0);
-    bridge.interstitialReady = true;
-    engine::Random::seed(3);
-    EXPECT_FALSE(ads->deathAdCountdown());  // death 1
-    EXPECT_TRUE(ads->deathAdCountdown());   // death 2
-    // From now on: an ad at the next death or the one after, never two deaths without.
-    int sinceAd = 0;
-    for (int death = 3; death < 60; ++death) {
-        if (ads->deathAdCountdown())
-            sinceAd = 0;
-        else
-            ++sinceAd;
-        EXPECT_LE(sinceAd, 1) << "death " << death;
-    }
 }
 
 TEST(Kivads, BaseProviderHasNoAdsAndCallbacksAreOptional) {
