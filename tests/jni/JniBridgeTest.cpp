@@ -27,6 +27,7 @@
 #include "engine/FileUtils.h"
 #include "support/TempDir.h"
 #include "cJniBridge.h"
+#include "cJniEntry.h"
 #include "cKivVibrate.h"
 #include "cPlatformBridge.h"
 #include "cProfile.h"
@@ -748,6 +749,22 @@ TEST_F(JniGameTest, WithoutConsentNoAdIsEverAskedFor) {
     for (const Call& c : calls) EXPECT_NE(c.className, "KivAds") << c;
     EXPECT_FALSE(has(calls, {kActivity, "InitializeAds", {}}));
     EXPECT_EQ(cAppDelegate::root()->getAdsControl()->isVideoAdsReady(), -1);
+}
+
+TEST_F(JniBridgeTest, LibraryLoadInstallsTheBridgeAndBindsTheCallbacks) {
+    cPlatformBridge::install(nullptr);
+    ASSERT_EQ(cJniEntry::onLoad(g_vm), JNI_VERSION_1_6);
+    ASSERT_NE(cJniEntry::bridge(), nullptr);
+    EXPECT_EQ(cPlatformBridge::get(), cJniEntry::bridge());
+    cKivVibrate::kiv_rate_it();
+    EXPECT_EQ(takeCalls(), (std::vector<Call>{{kActivity, "RateIt", {}}}));
+    cAdsCallbacks::clearPending();
+    EXPECT_TRUE(callJavaHelper("KivAds", "fire", "ClickOnBanner"));
+    EXPECT_EQ(cAdsCallbacks::dispatchPending(), 1);
+    cJniEntry::onUnload();
+    EXPECT_EQ(cJniEntry::bridge(), nullptr);
+    EXPECT_NE(cPlatformBridge::get(), nullptr);  // the empty bridge again
+    EXPECT_EQ(cJniEntry::onLoad(nullptr), JNI_ERR);
 }
 
 }  // namespace
