@@ -71,7 +71,7 @@ void cBoard::updatePlay(float dt) {
     if (!cameraShow) stepPhysics(dt);
     mathContactList();
     updateEntinityPos(dt);
-    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    updateCurrentPlayerPos(dt);
     samplePlayerSpeed(dt);
     // particles and camera: updateParticle(dt), updateBacgroundMove(dt)
     detachPendingNodes();
@@ -86,7 +86,7 @@ void cBoard::updatePlay(float dt) {
 void cBoard::updateWin(float dt) {
     // positional sounds: updateSndEffect(dt)
     stepPhysics(dt);
-    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    updateCurrentPlayerPos(dt);
     mathContactList();
     playerDies();
     detachPendingNodes();
@@ -177,7 +177,9 @@ void cBoard::EggDead(int player) {
 void cBoard::StartGame() {
     AddLineObjToLevel();
     CreateBackgroundLevel();
-    // the player, the counters and the zoom: addEgg(), updateGoldLife(), ChangeGlobalZoom(false)
+    addEgg();
+    // the counters: updateGoldLife()
+    ChangeGlobalZoom(false);
 }
 
 void cBoard::RestartLevel() {
@@ -189,7 +191,8 @@ void cBoard::RestartLevel() {
     destroyLevelEntities();
     clearContactList();
     AddLineObjToLevel();
-    // the player and the counters: addEgg(), updateGoldLife()
+    addEgg();
+    // the counters: updateGoldLife()
     setLevelMusic(levelMusicName);
     // a reached pit stop moves the player there: pitstop_run(pitStopNumber)
     levelStatus = BoardStatusPlay;
@@ -203,7 +206,7 @@ void cBoard::NextLevel() {
         loadNewLevel();
         CreateBackgroundLevel();
         AddLineObjToLevel();
-        // the player: addEgg()
+        addEgg();
         levelStatus = BoardStatusPlay;
         statusTime = 0.f;
         cameraShow = false;
