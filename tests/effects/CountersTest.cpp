@@ -342,3 +342,82 @@ TEST_F(Counters, TheBossBar) {
 }
 
 }  // namespace
+
+namespace {
+
+class Respawn : public EffectsFixture {
+protected:
+    void SetUp() override {
+        EffectsFixture::SetUp();
+        loadLevel();
+        board->setLevelStatus(BoardStatusPlay);
+        settle();
+    }
+    void settle(int frames = 60) {
+        for (int i = 0; i < frames; ++i) board->update(1.f / 60.f);
+    }
+    b2Body* egg() const { return board->players.player ? board->players.player->getBody() : nullptr; }
+};
+
+TEST_F(Respawn, ATeleportCausesNoFallDeath) {
+    ASSERT_TRUE(board->players.alive);
+    ASSERT_NE(egg(), nullptr);
+    const int lives = profile->Life;
+    // Up high long enough for a speed sample, then straight down to just above the ground.
+    board->teleport_player(0, {400, 3000});
+    egg()->SetLinearVelocity(b2Vec2(0, 0));
+    settle(8);
+    board->teleport_player(0, {400, 60});
+    egg()->SetLinearVelocity(b2Vec2(0, 0));
+    settle(60);
+    EXPECT_EQ(board->levelStatus, BoardStatusPlay);
+    EXPECT_EQ(profile->Life, lives);
+    EXPECT_TRUE(board->players.alive);
+    for (const auto& e : bridge.events()) EXPECT_EQ(e.first.rfind("kivSpeedLife_", 0), std::string::npos);
+    EXPECT_NEAR(board->getLastPlayerPos().x, 400.f, 40.f);
+}
+
+TEST_F(Respawn, TheSameJumpWithoutATeleportIsAFallDeath) {
+    // The check above can fail: moving the body behind the board's back does kill.
+    ASSERT_NE(egg(), nullptr);
+    egg()->SetTransform(b2Vec2(400 / 32.f, 3000 / 32.f), 0.f);
+    egg()->SetLinearVelocity(b2Vec2(0, 0));
+    settle(8);
+    egg()->SetTransform(b2Vec2(400 / 32.f, 60 / 32.f), 0.f);
+    egg()->SetLinearVelocity(b2Vec2(0, 0));
+    settle(30);
+    EXPECT_EQ(bridge.countEvent("kivSpeedLife_lev_7_s"), 1);
+    EXPECT_EQ(bridge.countEvent("kivMinusLife_lev_7_s"), 1);
+}
+
+TEST_F(Respawn, ARestartAtAPitStopUndoesWhatCameAfterIt) {
+    board->door_open(4);  // a door opened before the pit stop
+    profile->levelBones = 3;
+    board->pitstop_run(3);
+    ASSERT_TRUE(board->pitStopReached);
+    board->AddBoneFromLevel();
+    board->AddBoneFromLevel();  // two bones after the pit stop
+    board->door_open(5);        // and a door opened after it
+    EXPECT_EQ(profile->levelBones, 5);
+    const int lives = profile->Life;
+
+    board->EggDead(board->players.entityId);
+    EXPECT_EQ(bridge.countEvent("kivMinusLife_lev_7_3"), 1);
+    settle(60 * 4 + 10);  // the death sequence, then the restart
+    ASSERT_EQ(board->levelStatus, BoardStatusPlay);
+    ASSERT_TRUE(board->players.alive);
+    EXPECT_EQ(profile->Life, lives - 1);
+    EXPECT_EQ(profile->levelBones, 3);  // the snapshot wins
+    EXPECT_EQ(bridge.countEvent("kivPitStop_lev_7_3"), 1);
+    // The egg starts at the pit stop's respawn position.
+    EXPECT_NEAR(board->players.position.x, 500.f, 1e-3);
+    EXPECT_NEAR(board->players.position.y, 120.f, 1e-3);
+    // The open doors stay listed, so the new door entities are opened again.
+    EXPECT_TRUE(board->door_is_open(4));
+    EXPECT_TRUE(board->door_is_open(5));
+    EXPECT_TRUE(board->eggParts.empty());
+    ASSERT_NE(board->picBone->text, nullptr);
+    EXPECT_EQ(board->picBone->text->getText(), profile->LeftRight ? "3x" : "x3");
+}
+
+}  // namespace
