@@ -401,8 +401,13 @@ TEST_F(Respawn, ARestartAtAPitStopUndoesWhatCameAfterIt) {
     EXPECT_EQ(profile->levelBones, 5);
     const int lives = profile->Life;
 
+    board->clearAllSndEffect();
     board->EggDead(board->players.entityId);
     EXPECT_EQ(bridge.countEvent("kivMinusLife_lev_7_3"), 1);
+    // The egg's death sound, heard everywhere.
+    ASSERT_EQ(board->activeSounds.size(), 1u);
+    EXPECT_EQ(board->activeSounds[0].libIndex, board->findSoundLibIndex("boom"));
+    EXPECT_TRUE(board->activeSounds[0].everywhere);
     settle(60 * 4 + 10);  // the death sequence, then the restart
     ASSERT_EQ(board->levelStatus, BoardStatusPlay);
     ASSERT_TRUE(board->players.alive);
