@@ -173,7 +173,8 @@ void cLifeEndedMenu::updateCountdown() {
     }
     const long long r = secondsUntilRefill(profile->TimeWait, engine::Clock::now());
     profile->updateLifeFromeTime();
-    if (r < 1) {
+    // A clock set back before the last loss refills at once; no countdown is left then.
+    if (r < 1 || profile->Life >= profile->maxLife) {
         timerText->setVisible(false);
         return;
     }

@@ -155,6 +155,13 @@ TEST_F(LevelCompleteTest, LastLevelOfAWorldShowsWinAndStayInsteadOfNext) {
     EXPECT_TRUE(shown(menu->homeButton));
     EXPECT_FALSE(menu->clip->isVisible());
     EXPECT_FALSE(menu->clip->playing);
+    engine::Frame f = render("levelcomplete_world.png");
+    // The trophy's gold at the centre, the stay badge's purple where the next button would be.
+    const engine::Color4B gold = pixelAt(f, 667, 425), stay = pixelAt(f, 1134, 200);
+    EXPECT_GT(gold.r, 200);
+    EXPECT_GT(gold.g, 150);
+    EXPECT_LT(gold.b, 120);
+    EXPECT_GT(stay.b, stay.g + 40);
 }
 
 TEST_F(LevelCompleteTest, HideMenuHidesEveryPart) {
@@ -208,8 +215,8 @@ TEST_F(LevelCompleteTest, ButtonsDrawWhereTheyArePlaced) {
     menu->ShowMenu();
     run(6.f);
     engine::Frame f = render("levelcomplete.png");
-    // Share (orange) at (200, 200), next (green) at (1134, 200), home (blue) at (667, 200).
-    engine::Color4B share = pixelAt(f, 155, 195), next = pixelAt(f, 1089, 195), home = pixelAt(f, 622, 195);
+    // Share (orange) at (200, 200), next (green) at (1134, 200), home (blue) at (667, 160).
+    engine::Color4B share = pixelAt(f, 155, 195), next = pixelAt(f, 1089, 195), home = pixelAt(f, 622, 155);
     EXPECT_GT(share.r, share.b + 60);
     EXPECT_GT(next.g, next.r + 40);
     EXPECT_GT(home.b, home.r + 60);

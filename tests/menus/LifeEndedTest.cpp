@@ -76,6 +76,17 @@ TEST_F(LifeEndedTest, CountdownRunsDownAndTheLivesComeBack) {
     EXPECT_FALSE(shown(menu->watchButton));
 }
 
+TEST_F(LifeEndedTest, ClockSetBackRefillsWithoutAStaleCountdown) {
+    profile->Life = 0;
+    profile->TimeWait = now() + 3600;  // the last loss lies an hour ahead of the clock
+    menu->ShowMenu();
+    menu->tick = 1.f;
+    run(0.1f);
+    EXPECT_EQ(profile->Life, profile->maxLife);
+    EXPECT_FALSE(menu->timerText->isVisible());
+    EXPECT_EQ(menu->restartButton->getStatus(), ButtonNormal);
+}
+
 TEST_F(LifeEndedTest, CountdownIsHiddenWithFullLives) {
     profile->Life = profile->maxLife;
     profile->TimeWait = now() - 10;
