@@ -5,6 +5,7 @@
 #include "cGameRoot.h"
 #include "cMusicControl.h"
 #include "cProfile.h"
+#include "cSeasonMenu.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -27,6 +28,7 @@ void cAppDelegate::applicationDidFinishLaunching() {
     root->autorelease();
     root->loadXML();
     scene->addChild(root);
+    root->getSeasonMenu()->ShowMenu();
     director.runWithScene(scene);
 }
 

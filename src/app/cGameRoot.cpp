@@ -6,6 +6,7 @@
 #include "cLocalize.h"
 #include "cMusicControl.h"
 #include "cProfile.h"
+#include "cSeasonMenu.h"
 #include "engine/Director.h"
 
 cGameRoot::cGameRoot() : switches(nullptr) {
@@ -35,11 +36,18 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     topLayer->setPosition(0.f, float(profile->extraHeight));
     addChild(topLayer, 101);
 
+    seasonMenu = cSeasonMenu::create();
+    seasonMenu->loadFromXML("xml/menuseason.xml");
+    addChild(seasonMenu);
+
     // Centres the 1334 x 750 design content on screens of another aspect ratio.
     popupLayer = engine::Layer::create();
     popupLayer->setGlobalZOrder(1.0f);
     popupLayer->setPosition(float(profile->extraWidth / 2), float(profile->extraHeight / 2));
     addChild(popupLayer, 100);
+
+    seasonMenu->create_levels_menu();
+    seasonMenu->HideMenu();
 
     scheduleUpdate();
 }
@@ -54,6 +62,7 @@ bool cGameRoot::loadXML() {
 void cGameRoot::setGameStatus(eGameStatus status) {
     if (status < Start || status > Menus) return;
     gameStatus = status;
+    if (status == Menus) showMenus();
 }
 
 void cGameRoot::update(float dt) {
@@ -89,7 +98,16 @@ void cGameRoot::finishStartup(const char* eventName) {
     profile->SendStatistic(eventName, "0");
 }
 
-void cGameRoot::returnToMenus() { gameStatus = Menus; }
+void cGameRoot::returnToMenus() {
+    gameStatus = Menus;
+    showMenus();
+}
+
+void cGameRoot::showMenus() {
+    seasonMenu->ShowMenu();
+    seasonMenu->HideBoxMenu();
+    seasonMenu->ShowLevelMenu();
+}
 
 const char* cGameRoot::countPlayEventName(int countPlay) {
     if (countPlay <= 10) return nullptr;
