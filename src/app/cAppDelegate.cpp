@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 
 void cAppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
@@ -116,4 +117,8 @@ std::string cAppDelegate::stateJson(long frame) {
     return s + "}";
 }
 
-void cAppDelegate::shutdown() { engine::Director::getInstance().reset(); }
+void cAppDelegate::shutdown() {
+    engine::Director::getInstance().reset();
+    // The screens' textures go with the scene; the cache would otherwise keep them past the run.
+    engine::TextureCache::getInstance().removeAll();
+}

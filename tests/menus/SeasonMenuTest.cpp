@@ -389,3 +389,13 @@ TEST_F(SeasonMenuFixture, TouchesAreNotMeasuredWhileTheMenuIsHidden) {
     drag({{300, 300}, {400, 300}});
     EXPECT_EQ(menu->dragDistance, 0.f);
 }
+
+TEST_F(SeasonMenuFixture, ShuttingDownWhileTheTitleWaitsReleasesTheMenu) {
+    engine::Director::getInstance().setFrameSize(1334, 750);
+    cAppDelegate::applicationDidFinishLaunching();
+    frames(2);
+    ASSERT_NE(cSeasonMenu::instance(), nullptr);
+    ASSERT_EQ(cSeasonMenu::instance()->title->showState, ShowStateWaiting);
+    cAppDelegate::shutdown();
+    EXPECT_EQ(cSeasonMenu::instance(), nullptr);
+}
