@@ -1,6 +1,7 @@
 #include "cGameRoot.h"
 
 #include "cAdsControl.h"
+#include "cBoard.h"
 #include "cKivConvert.h"
 #include "cKivVibrate.h"
 #include "cLocalize.h"
@@ -49,10 +50,21 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     seasonMenu->create_levels_menu();
     seasonMenu->HideMenu();
 
+    wireBoardHost();
     scheduleUpdate();
 }
 
 cGameRoot::~cGameRoot() = default;
+
+// What the board asks of the screens and services around it.
+void cGameRoot::wireBoardHost() {
+    sBoardHost& host = cBoard::host();
+    host = sBoardHost();
+    host.showInterstitial = [](void*) {
+        cAdsControl* ads = cAdsControl::m_this;
+        return ads ? ads->showInterstitialAds() : false;
+    };
+}
 
 bool cGameRoot::loadXML() {
     scheduleUpdate();
@@ -99,6 +111,17 @@ void cGameRoot::finishStartup(const char* eventName) {
 }
 
 void cGameRoot::returnToMenus() {
+    if (board) {
+        board->clearContactList();
+        board->clear_list_idol_for_delete();
+        board->RemoveAllEntityFromLevel();
+        board->clearGameLevelLines();
+        board->clearGameLib();
+        board->clearBackgroundLevel();
+        // The root's reference is the board's last one.
+        removeChild(board, true);
+        board = nullptr;
+    }
     gameStatus = Menus;
     showMenus();
 }
@@ -125,6 +148,16 @@ void cGameRoot::StartGameLevel() {
     if (const char* name = countPlayEventName(profile->CountPlay))
         profile->SendStatistic(name, cKivConvert::convert_int_to_txt_string(profile->CountPlay));
     profile->StartLevel();
+
+    board = new cBoard();
+    board->autorelease();
+    board->loadXML();
+    board->initScene();
+    board->loadNewLevel();
+    board->setVisible(true);
+    addChild(board);
+    board->setLevelStatus(BoardStatusPlay);
+    board->StartGame();
 }
 
 void cGameRoot::AdRewardsVideo() {

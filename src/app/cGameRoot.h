@@ -56,6 +56,7 @@ private:
     void returnToMenus();
     // The season menu with the level menu of the current world.
     void showMenus();
+    void wireBoardHost();
 
     int uniqIdCounter = 0;
     cAdsControl* adsControl = nullptr;

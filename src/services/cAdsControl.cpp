@@ -1,9 +1,9 @@
 #include "cAdsControl.h"
 
+#include "cAdsCallbacks.h"
 #include "cKivVibrate.h"
 #include "cKivadsAndroidAdmob.h"
 #include "cProfile.h"
-#include "engine/Random.h"
 
 namespace {
 
@@ -26,6 +26,8 @@ cAdsControl::~cAdsControl() = default;
 void cAdsControl::runAdsControl() { cKivVibrate::GDRPShowAsk(); }
 
 void cAdsControl::update(float dt) {
+    // Callbacks of the ad system that arrived since the last frame, on the game's thread.
+    cAdsCallbacks::dispatchPending();
     if (waitingForConsent) {
         pollConsent(dt);
         return;
@@ -109,13 +111,4 @@ void cAdsControl::giveRewards() {
     if (!self) return;
     if (self->rewardCallback) self->rewardCallback();
     sendEvent("kivadsGiveRewards");
-}
-
-bool cAdsControl::deathAdCountdown() {
-    cProfile* profile = cProfile::m_this;
-    if (!profile) return false;
-    const int before = profile->adCountdown--;
-    if (before >= 2) return false;
-    profile->adCountdown = 1 + engine::Random::randInt() % 2;
-    return showInterstitialAds();
 }

@@ -27,9 +27,6 @@ public:
     int isInterstitialAdsReady();
     // The provider's reward callback: the caller's reward, then "kivadsGiveRewards".
     static void giveRewards();
-    // Counts deaths with lives left; shows an interstitial at the second and then at the
-    // next or the one after. True when one was shown.
-    bool deathAdCountdown();
 
     void setRewardCallback(Callback cb) { rewardCallback = cb; }
     cKivads* getProvider() const { return provider; }

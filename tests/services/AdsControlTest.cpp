@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cAdsCallbacks.h"
 #include "cAdsControl.h"
 #include "cKivads.h"
 #include "cKivadsAndroidAdmob.h"
@@ -7,7 +8,6 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
@@ -123,7 +123,7 @@ TEST_F(AdsControlTest, BannerShownOnceLoaded) {
     ASSERT_GT(framesUntilProvider(100), 0);
     frames(2);
     EXPECT_EQ(bridge.count("ShowBannerAd"), 0);
-    cKivadsAndroidAdmob::BannerLoadedCompleate();
+    cAdsCallbacks::post(cAdsCallbacks::kBannerLoadedCompleate);
     frames(1);
     EXPECT_EQ(bridge.count("ShowBannerAd"), 1);
     EXPECT_EQ(bridge.countEvent("kivadsShowBanner"), 1);
@@ -138,8 +138,11 @@ TEST_F(AdsControlTest, RewardComesFromTheLastCallbackEveryTime) {
     ads->setRewardCallback(&reward);
     ads->showRewardsDontStop();
     EXPECT_EQ(bridge.countEvent("kivadsShowVideoRewards"), 1);
-    cKivadsAndroidAdmob::GiveRewards();
-    cKivadsAndroidAdmob::GiveRewards();
+    cAdsCallbacks::post(cAdsCallbacks::kGiveRewards);
+    frames(1);
+    cAdsCallbacks::post(cAdsCallbacks::kGiveRewards);
+    EXPECT_EQ(g_rewards, 1);  // delivered on the game's thread, in the next frame
+    frames(1);
     EXPECT_EQ(g_rewards, 2);
     EXPECT_EQ(bridge.countEvent("kivadsGiveRewards"), 2);
 }
@@ -151,23 +154,6 @@ TEST_F(AdsControlTest, InterstitialShownOnlyWhenTheProviderSaysSo) {
     bridge.interstitialReady = true;
     EXPECT_TRUE(ads->showInterstitialAds());
     EXPECT_EQ(bridge.countEvent("kivadsShowInterstition"), 1);
-}
-
-TEST_F(AdsControlTest, DeathCountdownFirstAdAtSecondDeathThenEveryOneOrTwo) {
-    ASSERT_GT(framesUntilProvider(100), 0);
-    bridge.interstitialReady = true;
-    engine::Random::seed(3);
-    EXPECT_FALSE(ads->deathAdCountdown());  // death 1
-    EXPECT_TRUE(ads->deathAdCountdown());   // death 2
-    // From now on: an ad at the next death or the one after, never two deaths without.
-    int sinceAd = 0;
-    for (int death = 3; death < 60; ++death) {
-        if (ads->deathAdCountdown())
-            sinceAd = 0;
-        else
-            ++sinceAd;
-        EXPECT_LE(sinceAd, 1) << "death " << death;
-    }
 }
 
 TEST(Kivads, BaseProviderHasNoAdsAndCallbacksAreOptional) {
@@ -188,8 +174,12 @@ TEST(KivadsAndroidAdmob, MissingJavaClassReadsAsNo) {
     EXPECT_FALSE(k->showInterstitialAd());
     EXPECT_FALSE(k->readyInterstitialAd());
     k->loadBanner();
-    cKivadsAndroidAdmob::BannerLoadedFails();
+    EXPECT_EQ(cAdsCallbacks::get(), k);
+    cAdsCallbacks::post(cAdsCallbacks::kBannerLoadedFails);
+    cAdsCallbacks::dispatchPending();
     EXPECT_EQ(k->bannerState, cKivads::BannerFailed);
     k->release();
-    cKivadsAndroidAdmob::BannerLoadedCompleate();  // nobody registered: harmless
+    EXPECT_EQ(cAdsCallbacks::get(), nullptr);
+    cAdsCallbacks::post(cAdsCallbacks::kBannerLoadedCompleate);
+    EXPECT_EQ(cAdsCallbacks::dispatchPending(), 1);  // nobody registered: dropped
 }
