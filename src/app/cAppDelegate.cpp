@@ -52,6 +52,8 @@ void cAppDelegate::startLevel(int world, int level) {
     if (!r) return;
     r->getProfile()->curWorld = world;
     r->getProfile()->curLevel = level;
+    // As a click on a level icon does: the menus leave the screen (and stop taking touches).
+    if (cSeasonMenu* menu = r->getSeasonMenu()) menu->HideMenu();
     r->StartGameLevel();
 }
 

@@ -399,3 +399,19 @@ TEST_F(SeasonMenuFixture, ShuttingDownWhileTheTitleWaitsReleasesTheMenu) {
     cAppDelegate::shutdown();
     EXPECT_EQ(cSeasonMenu::instance(), nullptr);
 }
+
+TEST_F(SeasonMenuFixture, StartingALevelWithoutTheMenusPutsThemAway) {
+    launch();
+    cAppDelegate::startLevel(1, 1);
+    frames(30);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(menu->viewState, 0);
+    // The main buttons under the board no longer react.
+    tap(797, 250);
+    EXPECT_FALSE(anyIconShown());
+    EXPECT_EQ(menu->viewState, 0);
+    // Leaving the level shows the menus of the level's world.
+    root->setGameStatus(2);
+    frames(30);
+    EXPECT_TRUE(iconsShown(1));
+}
