@@ -14,6 +14,8 @@ struct SlotCase {
     float x, y;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << "slot " << c.index; }
+
 class LevelMenuLayout : public ::testing::TestWithParam<SlotCase> {};
 
 }  // namespace
@@ -37,6 +39,8 @@ struct IconCase {
     int level;
     float x, y;
 };
+
+void PrintTo(const IconCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class LevelMenuIcons : public SeasonMenuFixture, public ::testing::WithParamInterface<IconCase> {};
 

@@ -14,6 +14,8 @@ struct ScreenCase {
     int visibleWidth;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.frameW << "x" << c.frameH; }
+
 class SeasonMenuScreens : public SeasonMenuFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
 }  // namespace
@@ -145,13 +147,21 @@ TEST_F(SeasonMenuFixture, HomeReturnsToTheMainButtonsOnlyFromALevelMenu) {
 
 // --- the rate question ---
 
+namespace {
+
 struct RateCase {
     int countPlay;
     int showRate;
     bool asks;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << "CountPlay " << c.countPlay << ", ShowRate " << c.showRate;
+}
+
 class SeasonMenuRate : public SeasonMenuFixture, public ::testing::WithParamInterface<RateCase> {};
+
+}  // namespace
 
 TEST_P(SeasonMenuRate, EasyButtonAsksOnlyWhenDue) {
     launch();
@@ -272,13 +282,19 @@ TEST_F(SeasonMenuFixture, HardSetsHardModeOnlyWhenItOpensTheLevelMenu) {
 
 // --- drags ---
 
+namespace {
+
 struct DragCase {
     const char* name;
     std::vector<Vec2> path;
     bool starts;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 class SeasonMenuDrag : public SeasonMenuFixture, public ::testing::WithParamInterface<DragCase> {};
+
+}  // namespace
 
 TEST_P(SeasonMenuDrag, OnlyShortMovesClickTheIcon) {
     launch();
