@@ -252,10 +252,6 @@ void cSeasonMenu::HideLevelMenu() {
     hide(homeButton);
 }
 
-bool cSeasonMenu::isRateDialogShown() const {
-    return rateDialog && rateDialog->isVisible() && rateDialog->showState != ShowStateHidden;
-}
-
 bool cSeasonMenu::rateQuestionDue() const {
     cProfile* p = profile();
     return p && p->CountPlay >= 2 && p->ShowRate == 0 && !ratePostponed;

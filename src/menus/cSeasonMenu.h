@@ -53,7 +53,6 @@ public:
     // The level menu of world `world` (1-based), or null.
     cLevelMenu* getLevelMenu(int world) const;
     const std::vector<cLevelMenu*>& getLevelMenus() const { return levelMenus; }
-    bool isRateDialogShown() const;
 
     cButton* easyButton = nullptr;
     cButton* hardButton = nullptr;
