@@ -15,7 +15,6 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/TextureCache.h"
 
 void cAppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
