@@ -14,6 +14,7 @@
 #include "cLocalize.h"
 #include "cMusicControl.h"
 #include "cProfile.h"
+#include "cSeasonMenu.h"
 #include "engine/Director.h"
 
 cGameRoot::cGameRoot() : switches(nullptr) {
@@ -43,11 +44,18 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     topLayer->setPosition(0.f, float(profile->extraHeight));
     addChild(topLayer, 101);
 
+    seasonMenu = cSeasonMenu::create();
+    seasonMenu->loadFromXML("xml/menuseason.xml");
+    addChild(seasonMenu);
+
     // Centres the 1334 x 750 design content on screens of another aspect ratio.
     popupLayer = engine::Layer::create();
     popupLayer->setGlobalZOrder(1.0f);
     popupLayer->setPosition(float(profile->extraWidth / 2), float(profile->extraHeight / 2));
     addChild(popupLayer, 100);
+
+    seasonMenu->create_levels_menu();
+    seasonMenu->HideMenu();
 
     wireBoardHost();
     createEndAndPopupScreens();
@@ -74,6 +82,7 @@ bool cGameRoot::loadXML() {
 void cGameRoot::setGameStatus(eGameStatus status) {
     if (status < Start || status > Menus) return;
     gameStatus = status;
+    if (status == Menus) showMenus();
 }
 
 void cGameRoot::update(float dt) {
@@ -122,6 +131,13 @@ void cGameRoot::returnToMenus() {
         board = nullptr;
     }
     gameStatus = Menus;
+    showMenus();
+}
+
+void cGameRoot::showMenus() {
+    seasonMenu->ShowMenu();
+    seasonMenu->HideBoxMenu();
+    seasonMenu->ShowLevelMenu();
 }
 
 const char* cGameRoot::countPlayEventName(int countPlay) {
