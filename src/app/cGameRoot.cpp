@@ -176,6 +176,10 @@ void cGameRoot::AdRewardsVideo() {
 // End-of-level and pop-up screens
 
 void cGameRoot::createEndAndPopupScreens() {
+    // The season screen's settings and more-games buttons open the pop-ups.
+    seasonMenu->settingButton->setClickUpDownMoveCancell(&cGameRoot::clickToSettingMenu, PictureClickUp);
+    seasonMenu->moreButton->setClickUpDownMoveCancell(&cGameRoot::clickToMoreGames, PictureClickUp);
+
     levelCompleteMenu = cLevelCompleteMenu::create();
     levelCompleteMenu->loadFromXML("xml/levelcomplete.xml");
     levelCompleteMenu->nextButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuNextLevel, PictureClickUp);
@@ -228,19 +232,31 @@ std::string cGameRoot::shareWinText() const {
 }
 
 void cGameRoot::clickToSettingMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
-    if (cGameRoot* root = m_this) root->settingMenu->ShowMenu();
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->HideBoxMenu();
+    root->settingMenu->ShowMenu();
 }
 
 void cGameRoot::clickToMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
-    if (cGameRoot* root = m_this) root->adsMenu->ShowMenu();
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->HideBoxMenu();
+    root->adsMenu->ShowMenu();
 }
 
 void cGameRoot::clickToHomeSetting(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
-    if (cGameRoot* root = m_this) root->settingMenu->HideMenu();
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->ShowBoxMenu();
+    root->settingMenu->HideMenu();
 }
 
 void cGameRoot::clickReturnFromeMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
-    if (cGameRoot* root = m_this) root->adsMenu->HideMenu();
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->ShowBoxMenu();
+    root->adsMenu->HideMenu();
 }
 
 void cGameRoot::clickAdsMenuInstall(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {

@@ -56,6 +56,8 @@ bool cSettingMenu::loadFromXML(const std::string& path) {
     caption->setVisible(false);
     addChild(caption);
 
+    // The pop-up starts closed: its panel would otherwise cover the season screen.
+    setVisible(false);
     scheduleUpdate();
     return main != nullptr;
 }

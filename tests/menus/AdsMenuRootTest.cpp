@@ -1,6 +1,7 @@
 #include "LevelCompleteRootFixture.h"
 #include "cAdsMenu.h"
 #include "cButton.h"
+#include "cSeasonMenu.h"
 
 namespace {
 class AdsMenuRootTest : public RootScreenFixture {
@@ -58,4 +59,21 @@ TEST_F(AdsMenuRootTest, HomeClosesTheGallery) {
     run(0.5f);
     EXPECT_FALSE(m->isVisible());
     EXPECT_FALSE(m->installButton->isVisible());
+}
+
+TEST_F(AdsMenuRootTest, TheSeasonScreensButtonOpensItAndHomeGoesBack) {
+    launch();
+    run(1.f);
+    cSeasonMenu* season = root->getSeasonMenu();
+    ASSERT_TRUE(season->moreButton->isVisible());
+    tap(season->moreButton);
+    run(0.5f);
+    cAdsMenu* m = root->getAdsMenu();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->getCurrentPage(), 0);
+    EXPECT_FALSE(season->moreButton->isVisible());
+    tap(m->homeButton);
+    run(0.5f);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(season->moreButton->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "LevelCompleteRootFixture.h"
 #include "cButton.h"
+#include "cSeasonMenu.h"
 #include "cSettingMenu.h"
 
 namespace {
@@ -12,6 +13,10 @@ TEST_F(SettingMenuRootTest, OpenedAndClosedByTheRootsHandlers) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getParent(), root->getPopupLayer());
     EXPECT_EQ(m->homeButton->getParent(), root->getTopLayer());
+    // Closed at start: nothing of it covers the season screen.
+    run(0.5f);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_FALSE(m->homeButton->isVisible());
     cGameRoot::clickToSettingMenu(PictureClickUp, nullptr, nullptr, nullptr);
     run(0.5f);
     EXPECT_TRUE(m->isVisible());
@@ -45,4 +50,22 @@ TEST_F(SettingMenuRootTest, SwitchesSurviveARestartOfTheGame) {
                                                {m->vibrationSwitch, !vibration},
                                                {m->leftRightSwitch, !leftRight}};
     for (const auto& r : rows) EXPECT_EQ(r.first->fixedFrame == 1, r.second);
+}
+
+TEST_F(SettingMenuRootTest, TheSeasonScreensButtonOpensItAndHomeGoesBack) {
+    launch();
+    run(1.f);
+    cSeasonMenu* season = root->getSeasonMenu();
+    ASSERT_TRUE(season->settingButton->isVisible());
+    tap(season->settingButton);
+    run(0.5f);
+    cSettingMenu* m = root->getSettingMenu();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_FALSE(season->settingButton->isVisible());
+    EXPECT_FALSE(season->easyButton->isVisible());
+    tap(m->homeButton);
+    run(0.5f);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(season->settingButton->isVisible());
+    EXPECT_TRUE(season->easyButton->isVisible());
 }
