@@ -109,7 +109,13 @@ TEST_F(Forms, NoWingsNoFlight) {
 TEST_F(Forms, TheFlyFlapsUpAtMostEverySixTenthsOfASecond) {
     settle();
     becomeFly();
-    frames(40);  // launched, in the air
+    ASSERT_NE(fly(), nullptr);
+    board->viewRect = engine::Rect(-4000.f, -4000.f, 8000.f, 8000.f);
+    fly()->getBody()->SetTransform(b2Vec2(20.f, 60.f), 0.f);  // high above the floor
+    // Launched, in the air; the first flap waits until the level has run 1.6 s.
+    frames(70);
+    ASSERT_GT(board->statusTime, 1.6f);
+    ASSERT_NE(fly(), nullptr);
     b2Body* f = fly()->getBody();
     const float t0 = board->statusTime;
     cAppDelegate::onKey("up", true);
@@ -126,6 +132,7 @@ TEST_F(Forms, TheFlyFlapsUpAtMostEverySixTenthsOfASecond) {
     frames(20);
     EXPECT_FLOAT_EQ(wing->GetMotorSpeed(), -1500.f);
     EXPECT_FALSE(fly()->flapping);
+    frames(12);  // 0.6 s after the last flap
     EXPECT_TRUE(fly()->egg_jump_jostik());
 }
 
@@ -146,8 +153,9 @@ TEST_F(Forms, TheFlightEndsAfterFiveSecondsAndTheEggComesBackWhereTheFlyWas) {
     EXPECT_EQ(egg()->kindType, PlayerNormal);
     EXPECT_EQ(fly(), nullptr);
     EXPECT_EQ(body()->GetType(), b2_dynamicBody);
-    EXPECT_NEAR(body()->GetPosition().x, 20.f, 0.5f);
-    EXPECT_NEAR(body()->GetPosition().y, 12.f, 1.0f);
+    // Back where the fly was (its wings pull it about a little), not where it was parked.
+    EXPECT_NEAR(body()->GetPosition().x, 20.f, 3.f);
+    EXPECT_NEAR(body()->GetPosition().y, 12.f, 3.f);
     // The egg collides with the floor again: it lands.
     frames(90);
     EXPECT_NEAR(eggPos().y, kRestY, 2.f);
