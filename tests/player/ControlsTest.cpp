@@ -96,7 +96,9 @@ TEST_F(Controls, ChangeCyclesTheActionButtons) {
         EXPECT_EQ(board->actionButton(), step.shown);
         for (cPicture* pic : {board->picFire, board->picGhost, board->picFly})
             EXPECT_EQ(pic->isVisible(), pic == step.shown) << step.set;
-        if (step.frame >= 0) EXPECT_EQ(step.shown->fixedFrame, step.frame);
+        if (step.frame >= 0) {
+            EXPECT_EQ(step.shown->fixedFrame, step.frame);
+        }
     }
     // With bones the fire button shows its first frame.
     profile->levelBones = 4;
