@@ -1,0 +1,14 @@
+#pragma once
+// Rules of picture elements beyond names and values: blend factors, the texture rectangle
+// against the texture's size, texts without a font.
+#include <pugixml.hpp>
+
+class cLintWalker;
+
+class cLintPicture {
+public:
+    // `picture` is a <Picture> element.
+    static void check(cLintWalker& walker, const pugi::xml_node& picture);
+    // `text` is a text element (the "Text" of a picture, or a text widget of a menu).
+    static void checkText(cLintWalker& walker, const pugi::xml_node& text);
+};
