@@ -130,6 +130,7 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
 
     // Numbers an object leaves out carry over from the object before it.
     long long typeMove = 0;
+    bool moveReported = false;
     for (pugi::xml_node object : lineNode.children()) {
         if (object.type() != pugi::node_element) continue;
         const pugi::xml_node setting = object.child("setting");
@@ -140,7 +141,7 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
         } else {
             cLintWalker::intValue(setting, "TypeObj", type);
             name = setting.attribute("Name").value();
-            cLintWalker::intValue(setting, "TypeMove", typeMove);
+            if (cLintWalker::intValue(setting, "TypeMove", typeMove)) moveReported = false;
         }
         const pugi::xml_node at = setting ? setting : object;
         if (!isKnownType(type)) {
@@ -149,9 +150,12 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
             continue;
         }
         if (type >= 100) continue;  // positions only
-        if (typeMove < 0 || typeMove > 2)
+        // A bad number is named where it is written, not again for the objects that inherit it.
+        if ((typeMove < 0 || typeMove > 2) && !moveReported) {
             walker.error(at, "TypeMove", "TypeMove " + std::to_string(typeMove) +
                                              " is not 0 (gravity), 1 (random) or 2 (path)");
+            moveReported = true;
+        }
         checkMoveElement(walker, object.child("move"), typeMove);
         if (lib && lib->read) {
             if (name.empty())

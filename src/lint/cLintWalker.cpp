@@ -85,7 +85,14 @@ void cLintWalker::walk(const pugi::xml_node& node, const std::string& kindName) 
 void cLintWalker::checkAttributes(const pugi::xml_node& node, const sLintElement& kind) {
     std::vector<std::string> known;
     for (const sLintAttribute& a : kind.attributes) known.push_back(a.name);
+    std::set<std::string> seen;
     for (pugi::xml_attribute a : node.attributes()) {
+        if (!seen.insert(a.name()).second) {
+            context_.report().warning(file_, xml_.lineOf(node, a), std::string("attribute '") + a.name() +
+                                                                         "' given twice on <" + node.name() +
+                                                                         ">: the game reads the first");
+            continue;
+        }
         const sLintAttribute* spec = nullptr;
         for (const sLintAttribute& k : kind.attributes)
             if (k.name == a.name()) spec = &k;
