@@ -40,6 +40,7 @@ void cLint::checkContent() {
 }
 
 void cLint::checkFile(const std::string& path) {
+    context_.nameAsGiven(path);
     if (!context_.firstVisit(path)) return;
     const eLintFile asset = cLintAssets::kindOfFile(path);
     if (asset != LintNoFile) {
@@ -98,8 +99,12 @@ void cLint::checkLineFile(const std::string& path) {
     // The library comes from the level record that names this line file, else from the
     // file next to it with the same level name.
     cLintBoard::readNames(context_, context_.resolve("xml/board.xml"));
-    std::string shown = context_.display(path);
-    if (shown.rfind("hd/", 0) == 0) shown = shown.substr(3);
+    // The line file's content path, as a level record names it.
+    std::string shown;
+    std::error_code ec;
+    const fs::path relative = fs::absolute(path, ec).lexically_normal().lexically_relative(
+        fs::absolute(context_.hd(), ec).lexically_normal());
+    if (!relative.empty() && relative.begin()->string() != "..") shown = relative.string();
     std::string library;
     const std::string fromTemplate = cLintProfile::libraryOfLine(context_.resolve("xml/datag.xml"), shown);
     if (!fromTemplate.empty() && context_.exists(fromTemplate)) library = context_.resolve(fromTemplate);

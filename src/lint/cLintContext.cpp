@@ -43,8 +43,12 @@ bool cLintContext::exists(const std::string& contentPath) const {
     return !contentPath.empty() && isRegularFile(resolve(contentPath));
 }
 
+void cLintContext::nameAsGiven(const std::string& path) { given_[normal(path)] = path; }
+
 std::string cLintContext::display(const std::string& fullPath) const {
     const std::string file = normal(fullPath);
+    auto given = given_.find(file);
+    if (given != given_.end()) return given->second;
     std::string base = normal(root_);
     if (!base.empty() && base.back() != '/') base += '/';
     if (file.compare(0, base.size(), base) == 0) return file.substr(base.size());

@@ -2,6 +2,7 @@
 // What the checkers of one lint run share: the content root, the report, the files already
 // checked, the asset checker and the names the play screen's configuration defines.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,8 @@ public:
     // parse. `what` names the file's role in the message about a missing file, `why` (when
     // given) says why it matters.
     bool open(cLintXml& xml, const std::string& fullPath, const std::string& what, const std::string& why = "");
+    // Files named on the command line are printed as the designer wrote them.
+    void nameAsGiven(const std::string& path);
     // True the first time a file is named; checkers use it to check every file once.
     bool firstVisit(const std::string& fullPath);
 
@@ -46,4 +49,5 @@ private:
     cLintReport& report_;
     std::unique_ptr<cLintAssets> assets_;
     std::set<std::string> visited_;
+    std::map<std::string, std::string> given_;
 };
