@@ -1,6 +1,7 @@
 #include "cLint.h"
 
 #include <filesystem>
+#include <set>
 
 #include "cLintAssets.h"
 #include "cLintBoard.h"
@@ -31,9 +32,20 @@ void cLint::checkContent() {
     cLintBoard::checkFile(context_, context_.resolve("xml/board.xml"));
     const std::string profile = context_.resolve("xml/datag.xml");
     context_.firstVisit(profile);
+    std::set<std::string> named;
     for (const sLintLevelFiles& level : cLintProfile::checkFile(context_, profile)) {
         const sLintLibrary& lib = levels_.library(level.library);
         if (context_.firstVisit(level.line)) levels_.line(level.line, &lib);
+        named.insert(fs::path(level.line).lexically_normal().string());
+        named.insert(fs::path(level.library).lexically_normal().string());
+    }
+    // A level file that no record names is never played: most likely a typo in a record.
+    ec.clear();
+    for (fs::directory_iterator it(context_.hd() / "levels", ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path().lexically_normal();
+        if (p.extension() == ".xml" && !named.count(p.string()))
+            context_.report().warning(context_.display(p.string()), 1,
+                                      "level file not named by any level record of xml/datag.xml");
     }
     for (const char* menu : cLintMenu::kFiles)
         cLintMenu::checkFile(context_, context_.resolve(menu), cLintMenu::kindOfFile(menu));

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The loader builds joint children down to this many levels and cuts the tree off below.
+constexpr int kMaxJointDepth = 32;
+
 struct sPoint {
     pugi::xml_node node;
     float x = 0.f, y = 0.f;  // metres
@@ -85,13 +88,22 @@ void checkIndex(cLintWalker& walker, const pugi::xml_node& setting, const char* 
 
 // Depth-first in the order the game searches for a joint's body: the entity, then each
 // joint child with its own children.
-pugi::xml_node findBody(const pugi::xml_node& entity, long long id) {
+pugi::xml_node findBody(const pugi::xml_node& entity, long long id, int depth = 0) {
     if (intOr(entity.child("EntitySetting"), "IdBody", 0) == id) return entity;
+    if (depth > kMaxJointDepth) return pugi::xml_node();
     for (pugi::xml_node c : entity.child("Joints").children()) {
         if (c.type() != pugi::node_element) continue;
-        if (pugi::xml_node found = findBody(c, id)) return found;
+        if (pugi::xml_node found = findBody(c, id, depth + 1)) return found;
     }
     return pugi::xml_node();
+}
+
+// How many joint levels hold this entity (0 for a description of its own).
+int jointLevel(const pugi::xml_node& entity) {
+    int level = 0;
+    for (pugi::xml_node p = entity.parent(); p; p = p.parent())
+        if (std::string(p.name()) == "Joints") ++level;
+    return level;
 }
 
 }  // namespace
@@ -245,6 +257,12 @@ void cLintEntity::checkFixtures(cLintWalker& walker, const pugi::xml_node& entit
 }
 
 void cLintEntity::checkJoints(cLintWalker& walker, const pugi::xml_node& entity) {
+    const pugi::xml_node joints = entity.child("Joints");
+    if (joints && joints.first_child() && jointLevel(entity) + 1 > kMaxJointDepth) {
+        walker.warning(joints, "joint children nested deeper than " + std::to_string(kMaxJointDepth) +
+                                   " levels are not built");
+        return;
+    }
     for (pugi::xml_node child : entity.child("Joints").children()) {
         if (child.type() != pugi::node_element) continue;
         const pugi::xml_node setting = child.child("EntitySetting");

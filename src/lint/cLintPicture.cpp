@@ -1,5 +1,6 @@
 #include "cLintPicture.h"
 
+#include <set>
 #include <string>
 
 #include "cLintAssets.h"
@@ -56,4 +57,24 @@ void cLintPicture::check(cLintWalker& walker, const pugi::xml_node& picture) {
 void cLintPicture::checkText(cLintWalker& walker, const pugi::xml_node& text) {
     if (!*text.attribute("Ttf").value() && !*text.attribute("Fnt").value())
         walker.warning(text, std::string("text <") + text.name() + "> has neither \"Ttf\" nor \"Fnt\": nothing is drawn");
+}
+
+void cLintPicture::checkClip(cLintWalker& walker, const pugi::xml_node& clip) {
+    std::set<std::string> pictures, timelines;
+    for (pugi::xml_node p : clip.child("Pictures").children()) pictures.insert(p.attribute("Name").value());
+    for (pugi::xml_node t : clip.child("Timeline").children()) timelines.insert(t.attribute("Name").value());
+    for (pugi::xml_node step : clip.child("Steps").children()) {
+        for (const char* list : {"Hide", "Show", "Control"}) {
+            for (pugi::xml_node e : step.child(list).children()) {
+                if (e.type() != pugi::node_element) continue;
+                const std::string name = e.attribute("Name").value();
+                if (!pictures.count(name))
+                    walker.warning(e, "Name", "step entry names picture '" + name + "', which the clip's <Pictures> do not have");
+                const pugi::xml_attribute timeline = e.attribute("Timeline");
+                if (std::string(list) == "Show" && timeline && !timelines.count(timeline.value()))
+                    walker.warning(e, "Timeline", std::string("step entry names timeline '") + timeline.value() +
+                                                      "', which the clip's <Timeline> does not have");
+            }
+        }
+    }
 }

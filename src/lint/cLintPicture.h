@@ -1,6 +1,6 @@
 #pragma once
 // Rules of picture elements beyond names and values: blend factors, the texture rectangle
-// against the texture's size, texts without a font.
+// against the texture's size, texts without a font, the names an animate clip's steps use.
 #include <pugixml.hpp>
 
 class cLintWalker;
@@ -11,4 +11,6 @@ public:
     static void check(cLintWalker& walker, const pugi::xml_node& picture);
     // `text` is a text element (the "Text" of a picture, or a text widget of a menu).
     static void checkText(cLintWalker& walker, const pugi::xml_node& text);
+    // `clip` is an animate clip element: its steps name pictures and timelines of the clip.
+    static void checkClip(cLintWalker& walker, const pugi::xml_node& clip);
 };

@@ -29,6 +29,7 @@ cLintWalker::cLintWalker(cLintContext& context, const cLintXml& xml, const std::
 void cLintWalker::addStandardHooks() {
     setHook("Picture", [](cLintWalker& w, const pugi::xml_node& n) { cLintPicture::check(w, n); });
     setHook("Text", [](cLintWalker& w, const pugi::xml_node& n) { cLintPicture::checkText(w, n); });
+    setHook("Clip", [](cLintWalker& w, const pugi::xml_node& n) { cLintPicture::checkClip(w, n); });
     setHook("Entity", [](cLintWalker& w, const pugi::xml_node& n) { cLintEntity::check(w, n); });
 }
 
@@ -76,8 +77,15 @@ bool cLintWalker::vecValue(const pugi::xml_node& node, const char* name, double&
 void cLintWalker::walk(const pugi::xml_node& node, const std::string& kindName) {
     const sLintElement* kind = cLintSchema::get().find(kindName);
     if (!kind || kind->anyAttributes) return;
+    if (depth_ >= kMaxDepth) {
+        if (!tooDeepReported_) error(node, "elements nested deeper than " + std::to_string(kMaxDepth) + " levels are not checked");
+        tooDeepReported_ = true;
+        return;
+    }
+    ++depth_;
     checkAttributes(node, *kind);
     checkChildren(node, *kind);
+    --depth_;
     auto hook = hooks_.find(kindName);
     if (hook != hooks_.end()) hook->second(*this, node);
 }

@@ -18,6 +18,8 @@ public:
 
     // Checks `node` as an element of `kind` (a kind of cLintSchema) and everything below it.
     void walk(const pugi::xml_node& node, const std::string& kind);
+    // Elements nested deeper than this are not walked (no reader of the game goes that deep).
+    static constexpr int kMaxDepth = 200;
     // Called after every element of `kind` has been walked.
     void setHook(const std::string& kind, Hook hook) { hooks_[kind] = std::move(hook); }
     // The hooks every checker wants: pictures and entity descriptions.
@@ -46,4 +48,6 @@ private:
     const cLintXml& xml_;
     std::string file_;
     std::map<std::string, Hook> hooks_;
+    int depth_ = 0;
+    bool tooDeepReported_ = false;
 };

@@ -102,6 +102,8 @@ const sFault kWarnings[] = {
     {"warn_music_name", "", "hd/levels/w1_l01_line.xml:3: warning: ", "LevelMusic 'forrest'"},
     {"warn_blend_factor", "", "hd/levels/w1_l01_lib.xml:22: warning: ", "BlendSrc 'GL_SRC_ALPHA'"},
     {"warn_twice", "", "hd/levels/w1_l01_line.xml:14: warning: ", "'Name' given twice"},
+    {"warn_unused_level", "", "hd/levels/w1_l02_line.xml:1: warning: ", "not named by any level record"},
+    {"warn_clip_name", "", "hd/xml/levelcomplete.xml:10: warning: ", "timeline 'popp'"},
 };
 
 }  // namespace
@@ -236,5 +238,25 @@ TEST(LintUsage, BadUsageExitsTwo) {
         const EggResult r = runEgg(c.args);
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
+TEST(LintFiles, JointTreesDeeperThanTheLoaderBuilds) {
+    // The loader stops building joint children 32 levels down; deeper ones are named.
+    for (int levels : {31, 33}) {
+        SCOPED_TRACE(levels);
+        TempDir dir("lint_deep");
+        const std::string lib = (dir.path() / "deep_lib.xml").string();
+        std::string entity = "<E><Entity_pic/><EntitySetting TypeFixture=\"1\" Radius=\"1\"/></E>";
+        for (int i = 0; i < levels; ++i)
+            entity = "<E><Entity_pic/><EntitySetting TypeFixture=\"1\" Radius=\"1\" JointType=\"1\"/><Joints>" +
+                     entity + "</Joints></E>";
+        {
+            std::ofstream out(lib);
+            out << "<Board><Setting/><Lib>" << entity << "</Lib></Board>\n";
+        }
+        const EggResult r = runEgg("lint --content " + shellQuote(dir.str()) + " " + shellQuote(lib));
+        const bool named = r.output.find("nested deeper than 32 levels are not built") != std::string::npos;
+        EXPECT_EQ(named, levels > 32) << r.output;
     }
 }
