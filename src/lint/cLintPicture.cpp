@@ -54,6 +54,11 @@ void cLintPicture::check(cLintWalker& walker, const pugi::xml_node& picture) {
     }
 }
 
+void cLintPicture::checkHolder(cLintWalker& walker, const pugi::xml_node& holder) {
+    if (!holder.child("Picture"))
+        walker.warning(holder, std::string("<") + holder.name() + "> has no <Picture>: nothing is shown");
+}
+
 void cLintPicture::checkText(cLintWalker& walker, const pugi::xml_node& text) {
     if (!*text.attribute("Ttf").value() && !*text.attribute("Fnt").value())
         walker.warning(text, std::string("text <") + text.name() + "> has neither \"Ttf\" nor \"Fnt\": nothing is drawn");

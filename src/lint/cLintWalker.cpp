@@ -29,6 +29,9 @@ cLintWalker::cLintWalker(cLintContext& context, const cLintXml& xml, const std::
 void cLintWalker::addStandardHooks() {
     setHook("Picture", [](cLintWalker& w, const pugi::xml_node& n) { cLintPicture::check(w, n); });
     setHook("Text", [](cLintWalker& w, const pugi::xml_node& n) { cLintPicture::checkText(w, n); });
+    auto holder = [](cLintWalker& w, const pugi::xml_node& n) { cLintPicture::checkHolder(w, n); };
+    setHook("PictureHolder", holder);
+    setHook("Button", holder);
     setHook("Clip", [](cLintWalker& w, const pugi::xml_node& n) { cLintPicture::checkClip(w, n); });
     setHook("Entity", [](cLintWalker& w, const pugi::xml_node& n) { cLintEntity::check(w, n); });
 }
