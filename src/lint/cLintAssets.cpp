@@ -95,16 +95,6 @@ void cLintAssets::checkFile(eLintFile kind, const std::string& fullPath) {
     if (!problem.empty()) context_.report().error(shown, 1, std::string(kindName(kind)) + " " + problem);
 }
 
-bool cLintAssets::textureSize(const std::string& contentPath, int& width, int& height) {
-    const std::string full = context_.resolve(contentPath);
-    if (!cLintContext::isRegularFile(full)) return false;
-    problemOf(LintTextureFile, full);
-    const sTexture& t = textures_[full];
-    width = t.width;
-    height = t.height;
-    return t.ok;
-}
-
 std::string cLintAssets::problemOf(eLintFile kind, const std::string& fullPath) {
     const std::string key = std::to_string(int(kind)) + ":" + fullPath;
     auto it = problems_.find(key);
@@ -122,14 +112,10 @@ std::string cLintAssets::problemOf(eLintFile kind, const std::string& fullPath) 
 }
 
 std::string cLintAssets::textureProblem(const std::string& fullPath) {
-    sTexture& t = textures_[fullPath];
     if (extensionOf(fullPath) != ".png") return "is not a PNG file";
     engine::Image image;
     if (!engine::ImageIO::load(fullPath, image) || image.width <= 0 || image.height <= 0)
         return "does not decode as a PNG image";
-    t.ok = true;
-    t.width = image.width;
-    t.height = image.height;
     return "";
 }
 

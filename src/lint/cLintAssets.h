@@ -18,8 +18,6 @@ public:
     void reference(eLintFile kind, const std::string& value, const std::string& file, int line);
     // A file given by its full path (checked on its own).
     void checkFile(eLintFile kind, const std::string& fullPath);
-    // The size of a texture in pixels; false when it cannot be decoded.
-    bool textureSize(const std::string& contentPath, int& width, int& height);
 
     // The kind of an asset file by its extension; LintNoFile for other files.
     static eLintFile kindOfFile(const std::string& path);
@@ -33,11 +31,6 @@ private:
     static std::string ttfProblem(const std::string& fullPath);
     std::string fntProblem(const std::string& fullPath);
 
-    struct sTexture {
-        bool ok = false;
-        int width = 0, height = 0;
-    };
     cLintContext& context_;
     std::map<std::string, std::string> problems_;
-    std::map<std::string, sTexture> textures_;
 };

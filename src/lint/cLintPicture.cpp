@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "cLintAssets.h"
 #include "cLintValues.h"
 #include "cLintWalker.h"
 
@@ -12,21 +11,6 @@ namespace {
 bool knownBlendFactor(const std::string& f) {
     return f == "GL_ONE" || f == "GL_ZERO" || f == "GL_DST_COLOR" || f == "GL_DST_ALPHA" ||
            f == "GL_ONE_MINUS_SRC_ALPHA";
-}
-
-void checkRect(cLintWalker& walker, const pugi::xml_node& picture, const char* name, int width, int height) {
-    const pugi::xml_attribute a = picture.attribute(name);
-    double r[4];
-    std::string why;
-    if (!a || !cLintValues::readNumbers(a.value(), 4, r, why)) return;
-    if (r[2] < 0 || r[3] < 0) {
-        walker.warning(picture, name, std::string(name) + " has a negative width or height");
-        return;
-    }
-    if (r[0] < 0 || r[1] < 0 || r[0] + r[2] > width || r[1] + r[3] > height)
-        walker.warning(picture, name,
-                       std::string(name) + " '" + a.value() + "' reaches outside the texture (" + std::to_string(width) +
-                           " x " + std::to_string(height) + ")");
 }
 
 }  // namespace
@@ -44,13 +28,6 @@ void cLintPicture::check(cLintWalker& walker, const pugi::xml_node& picture) {
                                "the factor stays GL_ONE");
         else if (!blend)
             walker.warning(picture, name, std::string(name) + " is read only when Blend is true");
-    }
-
-    const std::string texture = picture.attribute("Texture").value();
-    int width = 0, height = 0;
-    if (!texture.empty() && walker.context().assets().textureSize(texture, width, height)) {
-        checkRect(walker, picture, "Rect", width, height);
-        checkRect(walker, picture, "RRect", width, height);
     }
 }
 

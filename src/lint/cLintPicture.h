@@ -1,6 +1,7 @@
 #pragma once
-// Rules of picture elements beyond names and values: blend factors, the texture rectangle
-// against the texture's size, texts without a font, the names an animate clip's steps use.
+// Rules of picture elements beyond names and values: blend factors, holders without a
+// picture, texts without a font, the names an animate clip's steps use. (A texture
+// rectangle may be larger than its texture: sprites repeat their texture.)
 #include <pugixml.hpp>
 
 class cLintWalker;
