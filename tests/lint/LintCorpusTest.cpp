@@ -260,3 +260,25 @@ TEST(LintFiles, JointTreesDeeperThanTheLoaderBuilds) {
         EXPECT_EQ(named, levels > 32) << r.output;
     }
 }
+
+TEST(LintCorpus, TruncatedFilesAreNamedNotFatal) {
+    // A file cut off anywhere (a failed copy, a half-saved edit) gives a parse error at the
+    // line where it ends, and the rest of the content is still checked.
+    const char* files[] = {"hd/xml/datag.xml", "hd/xml/board.xml", "hd/levels/w1_l01_lib.xml",
+                           "hd/levels/w1_l01_line.xml", "hd/xml/levelcomplete.xml", "hd/particles/spark.xml"};
+    for (const char* file : files) {
+        const std::string text = readFile((kCorpus / "base" / file).string());
+        for (size_t cut : {text.size() / 3, text.size() / 2, text.size() - 3}) {
+            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(cut));
+            TempDir dir("lint_cut");
+            buildRoot(dir.path() / "root", "", "");
+            {
+                std::ofstream out(dir.path() / "root" / file, std::ios::binary | std::ios::trunc);
+                out << text.substr(0, cut);
+            }
+            const EggResult r = runEgg("lint --content " + shellQuote((dir.path() / "root").string()));
+            EXPECT_EQ(r.status, 1) << r.output;
+            EXPECT_TRUE(hasLine(r.output, std::string(file) + ":", "XML does not parse")) << r.output;
+        }
+    }
+}
