@@ -104,20 +104,20 @@ void cLintWalker::checkAttributes(const pugi::xml_node& node, const sLintElement
                                                                          ">: the game reads the first");
             continue;
         }
-        const sLintAttribute* spec = nullptr;
+        const sLintAttribute* rule = nullptr;
         for (const sLintAttribute& k : kind.attributes)
-            if (k.name == a.name()) spec = &k;
+            if (k.name == a.name()) rule = &k;
         const int at = xml_.lineOf(node, a);
-        if (!spec) {
+        if (!rule) {
             context_.report().warning(file_, at, std::string("unknown attribute '") + a.name() + "' on <" +
                                                      node.name() + ">" + didYouMean(a.name(), known));
             continue;
         }
-        const sLintValueProblem p = cLintValues::check(spec->value, a.value());
+        const sLintValueProblem p = cLintValues::check(rule->value, a.value());
         if (p.found)
             context_.report().add(file_, at, p.severity,
                                   std::string("attribute '") + a.name() + "' of <" + node.name() + ">: " + p.message);
-        if (spec->file != LintNoFile) context_.assets().reference(spec->file, a.value(), file_, at);
+        if (rule->file != LintNoFile) context_.assets().reference(rule->file, a.value(), file_, at);
     }
 }
 
@@ -139,14 +139,14 @@ void cLintWalker::checkChildren(const pugi::xml_node& node, const sLintElement& 
             continue;
         }
         if (child.type() != pugi::node_element) continue;
-        const sLintChild* spec = nullptr;
+        const sLintChild* rule = nullptr;
         for (const sLintChild& c : kind.children)
-            if (c.name && std::string(c.name) == child.name()) spec = &c;
-        if (spec) {
+            if (c.name && std::string(c.name) == child.name()) rule = &c;
+        if (rule) {
             if (!seen.insert(child.name()).second)
                 warning(child, std::string("second <") + child.name() + "> in <" + node.name() +
                                    ">: the game reads only the first");
-            walk(child, spec->kind);
+            walk(child, rule->kind);
         } else if (anyKind) {
             walk(child, anyKind);
         } else {
