@@ -120,6 +120,21 @@ TEST(LintShippedContent, DISABLED_HasNoErrors) {
     EXPECT_TRUE(linesWith(r.output, ": error: ").empty());
 }
 
+// Until then, the files that have landed are held to the same rule: the only errors allowed
+// are level and menu files that are still missing.
+TEST(LintShippedContent, FilesThatExistHaveNoErrors) {
+    const EggResult r = runEgg("lint --content " + shellQuote(std::string(EGG_SOURCE_DIR) + "/content"));
+    for (const std::string& line : linesWith(r.output, ": error: ")) {
+        const bool missingLevel = line.rfind("hd/xml/datag.xml:", 0) == 0 &&
+                                  (line.find(": error: level line file '") != std::string::npos ||
+                                   line.find(": error: level library file '") != std::string::npos) &&
+                                  line.find("' not found") != std::string::npos;
+        const bool missingMenu = line.find(": error: menu file not found") != std::string::npos;
+        EXPECT_TRUE(missingLevel || missingMenu) << line;
+    }
+    for (const std::string& line : linesWith(r.output, ": warning: ")) std::cout << line << "\n";
+}
+
 TEST(LintCorpus, BaseIsClean) {
     const EggResult r = runEgg("lint --content " + shellQuote((kCorpus / "base").string()));
     EXPECT_EQ(r.status, 0) << r.output;
