@@ -116,6 +116,13 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
     if (lineNode) {
         if (!lineNode.attribute("WorldSize")) walker.warning(lineNode, "<Line> has no WorldSize");
         if (!lineNode.attribute("EggPos")) walker.warning(lineNode, "<Line> has no EggPos: the egg starts at (0, 0)");
+        double w = 0, h = 0, x = 0, y = 0;
+        const bool sized = cLintWalker::vecValue(lineNode, "WorldSize", w, h);
+        if (sized && (w <= 0 || h <= 0)) walker.warning(lineNode, "WorldSize", "WorldSize is not positive");
+        if (sized && w > 0 && h > 0 && cLintWalker::vecValue(lineNode, "EggPos", x, y) &&
+            (x < 0 || y < 0 || x > w || y > h))
+            walker.warning(lineNode, "EggPos", "EggPos lies outside the world (WorldSize " + cLintValues::format(w) + " " +
+                                                   cLintValues::format(h) + ")");
         const std::string music = lineNode.attribute("LevelMusic").value();
         if (context_.boardRead && !context_.musicNames.empty() && !context_.musicNames.count(music))
             walker.warning(lineNode, "LevelMusic", "LevelMusic '" + music +

@@ -63,10 +63,12 @@ std::vector<sLintLevelFiles> cLintProfile::checkFile(cLintContext& context, cons
                                       ">: worlds are read from world_1 up to the first missing number");
         expected = w + 1;
 
-        int n = 0;
+        int n = 0, open = 0;
         for (pugi::xml_node level : world.children()) {
             if (level.type() != pugi::node_element) continue;
             ++n;
+            long long status = 0;
+            if (cLintWalker::intValue(level, "status", status) && status > 0) ++open;
             const std::string want = "level_" + std::to_string(n);
             if (want != level.name())
                 walker.error(level, std::string("<") + level.name() + "> is level " + std::to_string(n) + " of <" +
@@ -91,6 +93,8 @@ std::vector<sLintLevelFiles> cLintProfile::checkFile(cLintContext& context, cons
             if (ok) levels.push_back(files);
         }
         if (n == 0) walker.error(world, std::string("world record <") + world.name() + "> has no levels");
+        if (w == 1 && n > 0 && open == 0)
+            walker.warning(world, "no level of <world_1> is open (status above 0): a new player cannot start a level");
     }
     return levels;
 }

@@ -103,6 +103,8 @@ const sFault kWarnings[] = {
     {"warn_blend_factor", "", "hd/levels/w1_l01_lib.xml:22: warning: ", "BlendSrc 'GL_SRC_ALPHA'"},
     {"warn_twice", "", "hd/levels/w1_l01_line.xml:14: warning: ", "'Name' given twice"},
     {"warn_unused_level", "", "hd/levels/w1_l02_line.xml:1: warning: ", "not named by any level record"},
+    {"warn_egg_outside", "", "hd/levels/w1_l01_line.xml:3: warning: ", "EggPos lies outside the world"},
+    {"warn_locked", "", "hd/xml/datag.xml:6: warning: ", "no level of <world_1> is open"},
     {"warn_clip_name", "", "hd/xml/levelcomplete.xml:10: warning: ", "timeline 'popp'"},
 };
 
