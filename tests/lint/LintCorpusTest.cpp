@@ -112,9 +112,8 @@ const sFault kWarnings[] = {
 
 // The content the game ships with must lint without errors; its warnings are printed.
 // Disabled while the shipped content is being written: the level files named by
-// xml/datag.xml (levels/w1_l01..l12, w2_l01..l08 _line.xml and _lib.xml) and the menu files
-// xml/menuseason.xml, menulevel.xml, levelcomplete.xml, lifeended.xml, settingmenu.xml and
-// adsmenu.xml do not exist yet. Run it with --gtest_also_run_disabled_tests to see the list.
+// xml/datag.xml (levels/w1_l01..w1_l12 and w2_l01..w2_l08, each _line.xml and _lib.xml) do
+// not exist yet. Run it with --gtest_also_run_disabled_tests to see the list.
 TEST(LintShippedContent, DISABLED_HasNoErrors) {
     const EggResult r = runEgg("lint --content " + shellQuote(std::string(EGG_SOURCE_DIR) + "/content"));
     std::cout << r.output;
