@@ -366,3 +366,24 @@ TEST_F(Forms, TheFaceOfAClipEggStaysUprightAndTheClipIsDrawnAboveTheEgg) {
     clipEgg->destroy_all_body(board->world);
     clipEgg->removeFromParent();
 }
+
+TEST_F(Forms, NothingOfTheLibraryTemplatesIsDrawnButTheFormsMadeFromThemAre) {
+    auto drawn = [](engine::Node* n) {
+        for (; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    };
+    cEntity* lib = nullptr;
+    for (const sEntityLib& e : board->entityLib)
+        if (e.name == "pl_fly") lib = e.entity;
+    ASSERT_NE(lib, nullptr);
+    ASSERT_EQ(lib->children.size(), 4u);
+    for (cIdol* wing : lib->children) EXPECT_FALSE(drawn(static_cast<cEntity*>(wing)->picture->sprite));
+    for (cPicture* p : lib->pictureList) EXPECT_FALSE(drawn(p->sprite));
+    settle();
+    becomeFly();
+    frames(3);
+    ASSERT_NE(fly(), nullptr);
+    EXPECT_TRUE(drawn(fly()->picture->sprite));
+    for (cIdol* wing : fly()->children) EXPECT_TRUE(drawn(static_cast<cEntity*>(wing)->picture->sprite));
+}
