@@ -176,6 +176,8 @@ cEntity* loadLibraryEntity(cXmlNode* element, engine::Node* layer, const std::ve
     entity->sounds = sounds;
     entity->loadFromXML(element, false);
     if (entity->picture) entity->picture->hideNowPicture();
+    // A template is never drawn, joint children and extra pictures included.
+    entity->setVisible(false);
     layer->addChild(entity);
     return entity;
 }

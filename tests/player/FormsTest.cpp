@@ -1,5 +1,6 @@
 // The egg's forms (fly and ghost), its status machine and its contacts.
 #include "PlayerFixture.h"
+#include "cAnimateClip.h"
 
 using namespace playertest;
 
@@ -326,4 +327,63 @@ TEST_F(Forms, ADeathSendsTheFormsHomeAndLeavesNoPlayer) {
     // The ghost outlives the egg for a moment and must not reach it any more.
     EXPECT_EQ(g->player, nullptr);
     frames(10);
+}
+
+TEST_F(Forms, TheFaceOfAClipEggStaysUprightAndTheClipIsDrawnAboveTheEgg) {
+    cEntity* lib = nullptr;
+    for (const sEntityLib& e : board->entityLib)
+        if (e.name == "clip_egg") lib = e.entity;
+    ASSERT_NE(lib, nullptr);
+    cEnPlayer* clipEgg = new cEnPlayer();
+    clipEgg->autorelease();
+    clipEgg->loadFromEntity(lib);
+    board->objectLayer->addChild(clipEgg);
+    clipEgg->pos = engine::Vec2(900.f, 300.f);
+    clipEgg->create_phisic_obj(board->world);
+    clipEgg->pre_work();
+    ASSERT_NE(clipEgg->animateClip, nullptr);
+    EXPECT_EQ(clipEgg->idxSkullNormal, 1);
+    EXPECT_EQ(clipEgg->idxSkullNormalI, 2);
+    struct {
+        bool right;
+        int index;
+        float offset;
+    } const faces[] = {{true, 1, 0.f}, {false, 2, 15.f}};
+    for (const auto& f : faces) {
+        clipEgg->facingRight = f.right;
+        clipEgg->picture->rotate = 40.f;
+        float dt = kDt;
+        clipEgg->math_status(dt);
+        cPicture* face = clipEgg->animateClip->pictures[size_t(f.index)].picture;
+        ASSERT_GE(face->pictures.size(), 2u);
+        for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(face->pictures[size_t(i)]->sprite->getRotation(), f.offset - 40.f);
+    }
+    clipEgg->updateZsortPicture(100);
+    EXPECT_EQ(clipEgg->animateClip->getLocalZOrder(), 5100);
+    EXPECT_EQ(clipEgg->getLocalZOrder(), 5100);
+    EXPECT_EQ(clipEgg->animateClip->pictures[0].picture->getLocalZOrder(), 97);
+    EXPECT_EQ(clipEgg->animateClip->pictures[1].picture->getLocalZOrder(), 102);
+    clipEgg->destroy_all_body(board->world);
+    clipEgg->removeFromParent();
+}
+
+TEST_F(Forms, NothingOfTheLibraryTemplatesIsDrawnButTheFormsMadeFromThemAre) {
+    auto drawn = [](engine::Node* n) {
+        for (; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    };
+    cEntity* lib = nullptr;
+    for (const sEntityLib& e : board->entityLib)
+        if (e.name == "pl_fly") lib = e.entity;
+    ASSERT_NE(lib, nullptr);
+    ASSERT_EQ(lib->children.size(), 4u);
+    for (cIdol* wing : lib->children) EXPECT_FALSE(drawn(static_cast<cEntity*>(wing)->picture->sprite));
+    for (cPicture* p : lib->pictureList) EXPECT_FALSE(drawn(p->sprite));
+    settle();
+    becomeFly();
+    frames(3);
+    ASSERT_NE(fly(), nullptr);
+    EXPECT_TRUE(drawn(fly()->picture->sprite));
+    for (cIdol* wing : fly()->children) EXPECT_TRUE(drawn(static_cast<cEntity*>(wing)->picture->sprite));
 }
