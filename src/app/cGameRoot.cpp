@@ -62,7 +62,15 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     scheduleUpdate();
 }
 
-cGameRoot::~cGameRoot() = default;
+cGameRoot::~cGameRoot() {
+    // The screens point at their home buttons in the top layer and take them away when they
+    // go: everything else goes first, the top layer last.
+    if (topLayer) {
+        topLayer->retain();
+        removeAllChildren();
+        topLayer->release();
+    }
+}
 
 // What the board asks of the screens and services around it.
 void cGameRoot::wireBoardHost() {

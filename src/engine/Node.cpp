@@ -157,17 +157,24 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
 }
 
+// A child's onEnter / onExit may add or remove its siblings: the walk goes over a copy,
+// each child held while it is told, and skips those that left in the meantime.
 void Node::onEnter() {
     running_ = true;
-    // Children added during onEnter join through addChild while running_ is set.
-    for (size_t i = 0; i < children_.size(); ++i)
-        if (!children_[i]->running_) children_[i]->onEnter();
+    std::vector<Node*> children(children_);
+    for (Node* c : children) c->retain();
+    for (Node* c : children)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+    for (Node* c : children) c->release();
 }
 
 void Node::onExit() {
     running_ = false;
-    for (size_t i = 0; i < children_.size(); ++i)
-        if (children_[i]->running_) children_[i]->onExit();
+    std::vector<Node*> children(children_);
+    for (Node* c : children) c->retain();
+    for (Node* c : children)
+        if (c->parent_ == this && c->running_) c->onExit();
+    for (Node* c : children) c->release();
 }
 
 }  // namespace engine

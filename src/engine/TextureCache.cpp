@@ -10,6 +10,9 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
+// The cache's references go with it at the end of the process.
+TextureCache::~TextureCache() { removeAll(); }
+
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     std::string full = FileUtils::getInstance().fullPathForFilename(file);

@@ -9,6 +9,7 @@ class Texture2D;
 class TextureCache {
 public:
     static TextureCache& getInstance();
+    ~TextureCache();
     // The texture of a content file (null when it cannot be found or decoded). The cache
     // keeps one reference.
     Texture2D* addImage(const std::string& file);

@@ -41,14 +41,18 @@ cAdsMenu::~cAdsMenu() {
     detachOutsideParts();
 }
 
+void cAdsMenu::onExit() {
+    detachOutsideParts();
+    engine::Layer::onExit();
+}
+
 // The parts that live in other layers go with the screen.
 void cAdsMenu::detachOutsideParts() {
-    std::vector<engine::Node*> parts(dots.begin(), dots.end());
-    parts.push_back(highlight);
-    parts.push_back(homeButton);
-    parts.push_back(installButton);
-    for (engine::Node* n : parts)
-        if (n && n->getParent() && n->getParent() != this) n->removeFromParent();
+    for (cPicture*& d : dots) cMenuLayers::drop(this, d);
+    dots.clear();
+    cMenuLayers::drop(this, highlight);
+    cMenuLayers::drop(this, homeButton);
+    cMenuLayers::drop(this, installButton);
 }
 
 bool cAdsMenu::loadFromXML(const std::string& path) {
@@ -58,7 +62,7 @@ bool cAdsMenu::loadFromXML(const std::string& path) {
     homeButton = cButton::create();
     if (XmlNodePtr h = file.element("Home")) homeButton->loadXML(h.get());
     homeButton->showPicture();
-    cMenuLayers::topLayer(this)->addChild(homeButton);
+    cMenuLayers::keep(this, cMenuLayers::topLayer(this), homeButton);
 
     dotTemplate = cPicture::create();
     if (XmlNodePtr c = file.element("Circle")) dotTemplate->loadXML(c.get(), false);
@@ -68,7 +72,7 @@ bool cAdsMenu::loadFromXML(const std::string& path) {
     installButton = cButton::create();
     if (XmlNodePtr p = file.element("Play")) installButton->loadXML(p.get());
     installButton->setVisible(false);
-    cMenuLayers::popupLayer(this)->addChild(installButton);
+    cMenuLayers::keep(this, cMenuLayers::popupLayer(this), installButton);
 
     if (XmlNodePtr list = file.element("MissionsPic")) {
         for (pugi::xml_node c = list->getXmlNode().first_child(); c; c = c.next_sibling()) {
@@ -115,19 +119,18 @@ void cAdsMenu::resizerect() {
         pages[size_t(i)].picture->setPosition(float(i * kPageWidth) + kPageX0, kPageY);
 
     engine::Node* layer = cMenuLayers::popupLayer(getParent() ? getParent() : this);
-    for (cPicture* d : dots) d->removeFromParent();
+    for (cPicture*& d : dots) cMenuLayers::drop(this, d);
     dots.clear();
     for (int j = 0; j < pageCount; ++j) {
         cPicture* dot = cPicture::create();
         dot->setPicture(dotTemplate);
         dot->setPosition(kDotCentre - 11.f * float(pageCount) + kDotSpacing * float(j), kDotY);
         dot->hideNowPicture();
-        layer->addChild(dot);
+        cMenuLayers::keep(this, layer, dot);
         dots.push_back(dot);
     }
 
-    if (highlight) highlight->removeFromParent();
-    highlight = nullptr;
+    cMenuLayers::drop(this, highlight);
     // Without pages there is no dot to sit on, so there is no highlight either.
     if (dots.empty()) return;
     highlight = cPicture::create();
@@ -137,7 +140,7 @@ void cAdsMenu::resizerect() {
     highlight->setPosition(dots.front()->getPosition());
     highlight->setGlobalZOrder(kHighlightGlobalZ);
     if (highlight->sprite) highlight->sprite->setGlobalZOrder(kHighlightGlobalZ);
-    layer->addChild(highlight);
+    cMenuLayers::keep(this, layer, highlight);
 }
 
 void cAdsMenu::enableTouches(bool on) {

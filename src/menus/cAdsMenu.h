@@ -27,6 +27,8 @@ public:
     static cAdsMenu* create();  // autoreleased
     cAdsMenu();
     ~cAdsMenu() override;
+    // Leaving the scene (the end of the game) gives back the parts kept in other layers.
+    void onExit() override;
 
     // Reads the screen's file (top element "main"); false when it cannot be read.
     bool loadFromXML(const std::string& path);

@@ -21,8 +21,12 @@ cLevelCompleteMenu::cLevelCompleteMenu() = default;
 
 cLevelCompleteMenu::~cLevelCompleteMenu() {
     // The home button lives in another layer; it must not call back into a dead screen.
-    if (homeButton && homeButton->getParent() && homeButton->getParent() != this)
-        homeButton->removeFromParent();
+    cMenuLayers::drop(this, homeButton);
+}
+
+void cLevelCompleteMenu::onExit() {
+    cMenuLayers::drop(this, homeButton);
+    cPicture::onExit();
 }
 
 cPicture* cLevelCompleteMenu::addPicture(cXmlNode* root, const char* name, engine::Node* parent) {
@@ -67,7 +71,7 @@ bool cLevelCompleteMenu::loadFromXML(const std::string& path) {
     homeButton = cButton::create();
     if (XmlNodePtr h = file.element("Home")) homeButton->loadXML(h.get());
     homeButton->hideNowPicture();
-    cMenuLayers::topLayer(this)->addChild(homeButton);
+    cMenuLayers::keep(this, cMenuLayers::topLayer(this), homeButton);
 
     struct Line {
         const char* name;

@@ -25,6 +25,8 @@ public:
     static cLevelCompleteMenu* create();  // autoreleased
     cLevelCompleteMenu();
     ~cLevelCompleteMenu() override;
+    // Leaving the scene (the end of the game) gives back the parts kept in other layers.
+    void onExit() override;
 
     // Reads the screen's file (top element "main"); false when it cannot be read.
     bool loadFromXML(const std::string& path);

@@ -25,3 +25,15 @@ void visibleSize(int& width, int& height) {
 }
 
 }  // namespace cMenuLayers
+
+void cMenuLayers::keep(engine::Node* screen, engine::Node* layer, engine::Node* node) {
+    if (!node || !layer) return;
+    if (layer != screen) node->retain();
+    layer->addChild(node);
+}
+
+void cMenuLayers::dropNode(engine::Node* screen, engine::Node* node) {
+    if (!node || node->getParent() == screen) return;
+    node->removeFromParent();
+    node->release();
+}

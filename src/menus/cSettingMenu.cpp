@@ -18,7 +18,12 @@ cSettingMenu* cSettingMenu::create() {
 cSettingMenu::cSettingMenu() = default;
 
 cSettingMenu::~cSettingMenu() {
-    if (homeButton && homeButton->getParent() && homeButton->getParent() != this) homeButton->removeFromParent();
+    cMenuLayers::drop(this, homeButton);
+}
+
+void cSettingMenu::onExit() {
+    cMenuLayers::drop(this, homeButton);
+    cPicture::onExit();
 }
 
 bool cSettingMenu::loadFromXML(const std::string& path) {
@@ -49,7 +54,7 @@ bool cSettingMenu::loadFromXML(const std::string& path) {
     homeButton = cButton::create();
     if (XmlNodePtr h = file.element("Home")) homeButton->loadXML(h.get());
     homeButton->hideNowPicture();
-    cMenuLayers::topLayer(this)->addChild(homeButton);
+    cMenuLayers::keep(this, cMenuLayers::topLayer(this), homeButton);
 
     caption = cText::create();
     if (XmlNodePtr c = file.element("Caption")) caption->loadXML(c.get());

@@ -14,6 +14,8 @@ public:
     static cSettingMenu* create();  // autoreleased
     cSettingMenu();
     ~cSettingMenu() override;
+    // Leaving the scene (the end of the game) gives back the parts kept in other layers.
+    void onExit() override;
 
     // Reads the screen's file (top element "main"); false when it cannot be read.
     bool loadFromXML(const std::string& path);

@@ -301,6 +301,12 @@ void cPicture::createSprite(bool withAnchor) {
 // ---------------------------------------------------------------------------------------
 // Show / hide machine
 
+void cPicture::onExit() {
+    if (showState == ShowStateWaiting) showState = ShowStateHidden;
+    clearWait();
+    engine::Layer::onExit();
+}
+
 void cPicture::clearWait() {
     if (waitFor) waitFor->release();
     waitFor = nullptr;

@@ -84,6 +84,8 @@ public:
     void SetTimeLine(const cTimeLine& other);
 
     void update(float dt) override;
+    // A picture that leaves the scene gives up waiting for another (and its hold on it).
+    void onExit() override;
     // One step of the show / hide machine (and of a playing timeline).
     void processShowHide(float dt);
 
