@@ -112,11 +112,19 @@ void cEnPlayer::updateZsortPicture(int z) {
     if (!animateClip) return;
     animateClip->setLocalZOrder(z + 5000);
     setLocalZOrder(z + 5000);
+    // The clip's pictures are drawn with the egg: the same global depth plus their own
+    // offset, their nested pictures with them.
     for (s_scenario_pictures& p : animateClip->pictures) {
         if (!p.picture) continue;
         const int zp = z + p.picture->zSort;
-        if (p.picture->sprite) p.picture->sprite->setLocalZOrder(zp);
+        if (p.picture->sprite) {
+            p.picture->sprite->setLocalZOrder(zp);
+            p.picture->sprite->setGlobalZOrder(float(zp));
+        }
         p.picture->setLocalZOrder(zp);
+        p.picture->setGlobalZOrder(float(zp));
+        for (cPicture* nested : p.picture->pictures)
+            if (nested && nested->sprite) nested->sprite->setGlobalZOrder(float(zp));
     }
 }
 
@@ -484,6 +492,7 @@ void cEnPlayer::uprightFace() {
     for (size_t i = 0; i < skull->pictures.size() && i < 2; ++i) {
         cPicture* sub = skull->pictures[i];
         if (!sub) continue;
+        sub->setVisible(true);
         sub->rotate = rotation;
         if (sub->sprite) sub->sprite->setRotation(rotation);
     }
