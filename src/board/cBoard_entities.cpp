@@ -153,6 +153,8 @@ void cBoard::playerDies() {
     if (cEnPlayer* egg = dynamic_cast<cEnPlayer*>(player)) egg->dead();
     player->hidePicture();
     AddEntityForDeleteFromLevel(player);
+    // The entity is released once detached: the record must not keep pointing at it.
+    players.player = nullptr;
 }
 
 // --- libraries of entities ---

@@ -426,3 +426,24 @@ TEST_F(Respawn, ARestartAtAPitStopUndoesWhatCameAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class AfterDeath : public Respawn {};
+
+TEST_F(AfterDeath, NothingReachesTheDeadEggOnceItIsGone) {
+    board->EggDead(board->players.entityId);
+    board->update(1.f / 60.f);  // the death frame breaks it up and queues it
+    board->update(1.f / 60.f);  // the next frames detach it
+    EXPECT_FALSE(board->players.alive);
+    EXPECT_EQ(board->players.player, nullptr);
+    // Enemies and bosses may still call these while the pieces fly.
+    board->setPlayerJump();
+    board->showEgg(true);
+    EXPECT_EQ(board->getLastPlayerPos(), board->lastPlayerPos);
+    settle(60 * 4 + 10);
+    EXPECT_TRUE(board->players.alive);
+    EXPECT_NE(board->players.player, nullptr);
+}
+
+}  // namespace
