@@ -91,10 +91,13 @@ void cBoard::connectControls() {
 
 // --- joystick and buttons ---
 
-void cBoard::clickButton_jostick(ePictureClickStatus, void*, engine::Touch* touch, engine::EventTouch*) {
+void cBoard::clickButton_jostick(ePictureClickStatus status, void*, engine::Touch* touch, engine::EventTouch*) {
     cBoard* b = theBoard();
     if (!b) return;
     if (touch) {
+        // A finger lifted outside the joystick's picture is not reported to it; a new
+        // finger starts the hold again all the same.
+        if (status == PictureClickDown) b->joystickHoldTime = 0.f;
         b->joystickHeld = true;
         const engine::Vec2 at = b->hudParent()->convertToNodeSpace(touch->getLocation());
         const engine::Vec2 centre =
