@@ -89,3 +89,30 @@ TEST_F(EggSounds, ALandingSoundsOnce) {
     frames(60);
     EXPECT_EQ(queued("fall"), 1);
 }
+
+TEST_F(EggSounds, CallingForHelpSoundsWithEveryHop) {
+    settle();
+    board->activeSounds.clear();
+    board->setPlayerStatus(PlayerStatusHelp);
+    frames(60 * 3 + 10);  // the first hop comes after 3 s
+    const sSoundVolumeEffect* s = nullptr;
+    EXPECT_EQ(queued("help", &s), 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->everywhere);
+    EXPECT_EQ(queued("jump"), 0);  // a forced jump is not a jump of the player's own
+}
+
+TEST_F(EggSounds, AForcedJumpWhileFlyingIsASilentFlap) {
+    settle();
+    egg()->setTypePlayer(PlayerFly);
+    ASSERT_NE(egg()->fly, nullptr);
+    board->statusTime = 10.f;  // long after the last flap
+    board->activeSounds.clear();
+    board->setPlayerJump();
+    EXPECT_TRUE(egg()->fly->flapping);
+    EXPECT_EQ(queued("fly"), 0);
+    // The jump button's flap sounds.
+    board->statusTime = 20.f;
+    tap(board->picJump);
+    EXPECT_EQ(queued("fly"), 1);
+}
