@@ -92,6 +92,7 @@ void cEnPlayerGhost::math_status(float& dt) {
         for (size_t i = 0; i < picture->pictures.size() && i < 2; ++i) {
             cPicture* sub = picture->pictures[i];
             if (!sub) continue;
+            sub->setVisible(true);
             sub->setFlipX(facingLeft);
             sub->pos = facingLeft ? kLeft[i] : kRight[i];
             sub->rotate = -picture->rotate;
