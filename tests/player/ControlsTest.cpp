@@ -96,7 +96,9 @@ TEST_F(Controls, ChangeCyclesTheActionButtons) {
         EXPECT_EQ(board->actionButton(), step.shown);
         for (cPicture* pic : {board->picFire, board->picGhost, board->picFly})
             EXPECT_EQ(pic->isVisible(), pic == step.shown) << step.set;
-        if (step.frame >= 0) EXPECT_EQ(step.shown->fixedFrame, step.frame);
+        if (step.frame >= 0) {
+            EXPECT_EQ(step.shown->fixedFrame, step.frame);
+        }
     }
     // With bones the fire button shows its first frame.
     profile->levelBones = 4;
@@ -333,4 +335,50 @@ TEST_F(Controls, ShowingAndHidingTheInterface) {
     EXPECT_TRUE(board->picFly->isVisible());
     EXPECT_FALSE(board->picFire->isVisible());
     EXPECT_TRUE(board->picJostik->isVisible());
+}
+
+TEST_F(Controls, AFingerLiftedElsewhereDoesNotReleaseTheJoystick) {
+    settle();
+    cAppDelegate::onKey("right", true);
+    frames(40);
+    ASSERT_TRUE(board->picJostik->pressed);
+    // A second finger taps the change button and the zoom button meanwhile.
+    tap(board->picChange, 7);
+    tap(board->picMenuButtonRotate, 8);
+    EXPECT_TRUE(board->picJostik->pressed);
+    const float x0 = eggPos().x;
+    frames(30);
+    const float full = body()->GetMass() * 15.155f / 120.f;
+    EXPECT_NEAR(body()->GetLinearVelocity().x, full, 0.05f * full);  // still driven
+    EXPECT_GT(eggPos().x, x0 + 100.f);
+    cAppDelegate::onKey("right", false);
+    EXPECT_FALSE(board->picJostik->pressed);
+}
+
+TEST_F(Controls, HoldingJumpWhileSteeringKeepsJumping) {
+    settle();
+    cAppDelegate::onKey("space", true);
+    frame();
+    cAppDelegate::onKey("left", true);
+    cAppDelegate::onKey("left", false);  // the steering finger lifts
+    EXPECT_TRUE(board->picJump->pressed);
+    cAppDelegate::onKey("space", false);
+    EXPECT_FALSE(board->picJump->pressed);
+}
+
+TEST_F(Controls, ReleasingTheJoystickWhilePausedDoesNotLeaveItHeld) {
+    settle();
+    cAppDelegate::onKey("right", true);
+    frames(10);
+    cAppDelegate::onKey("esc", true);
+    cAppDelegate::onKey("esc", false);
+    cAppDelegate::onKey("right", false);  // lifted while the joystick does not listen
+    cAppDelegate::onKey("esc", true);
+    cAppDelegate::onKey("esc", false);
+    ASSERT_EQ(board->getLevelStatus(), BoardStatusPlay);
+    EXPECT_FALSE(board->picJostik->pressed);
+    frame();
+    const float v = body()->GetLinearVelocity().x;
+    frames(60);
+    EXPECT_LT(body()->GetLinearVelocity().x, v);  // no longer driven: it rolls out
 }
