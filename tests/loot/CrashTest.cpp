@@ -14,10 +14,13 @@ namespace {
 
 class Crash : public LootFixture {
 protected:
-    // Static-tagged entities: the pieces of broken things (and the level's slabs).
-    int staticPieces() const {
+    // Pieces of broken things: static-tagged entities with their action timer running, drawn
+    // with `texture` ("loot_vase_part", "loot_box_part", "loot_coffin_part").
+    int pieces(const std::string& texture) const {
         int n = 0;
-        for (cEntity* e : board->levelEntities) n += e->gameType == GameObjStatic && e->actionTimerOn;
+        for (cEntity* e : board->levelEntities)
+            n += e->gameType == GameObjStatic && e->actionTimerOn && e->picture &&
+                 e->picture->textureFile.find(texture) != std::string::npos;
         return n;
     }
     cEnCrash* breakable(engine::Vec2 at, int kind) {
@@ -103,38 +106,44 @@ TEST_F(Crash, VaseBreaksFromItsOwnFallOnlyWhenFasterThan500PixelsASecond) {
         EXPECT_EQ(!inLevel(vase), c.breaks);
         EXPECT_EQ(plays("loot_crack") - cracks, c.breaks ? 1 : 0);
         EXPECT_EQ(countOf<cEnLut>() - coinsBefore, c.breaks ? 10 : 0);
-        EXPECT_EQ(staticPieces(), c.breaks ? 4 : 0);
+        EXPECT_EQ(pieces("loot_vase_part"), c.breaks ? 4 : 0);
     }
 }
 
-TEST_F(Crash, VaseBreaksWhenHitByABodyFasterThanTheRootOf250) {
+TEST_F(Crash, BreaksWhenHitByAFastEnoughBody) {
+    // The hitting body's speed squared (m/s) is compared with half the threshold for the
+    // vase (250) and 0.4 of it for the coffin (160). A pusher keeps its speed through the hit.
     struct sCase {
         const char* what;
+        int kind;
         float speed;  // metres per second
         eTypeObjectInLine pusherType;
         bool breaks;
     } const cases[] = {
-        {"slow", 15.f, LineEntity, false},
-        {"fast", 16.5f, LineEntity, true},
-        {"fast but static-tagged", 17.f, LineStatic, false},
+        {"vase, slow", CrashKindVase, 15.f, LineEntity, false},
+        {"vase, fast", CrashKindVase, 16.5f, LineEntity, true},
+        {"vase, fast but static-tagged", CrashKindVase, 17.f, LineStatic, false},
+        {"coffin, slow", CrashKindCoffin, 12.f, LineEntity, false},
+        {"coffin, fast", CrashKindCoffin, 13.5f, LineEntity, true},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
         startLevel();
         moveSkull({300.f, kFloorTop + 22.f});
-        cEnCrash* vase = breakable({1000.f, kFloorTop}, CrashKindVase);
+        cEnCrash* target = breakable({1000.f, kFloorTop}, c.kind);
         cEntity* pusher = spawn({900.f, kFloorTop + 4.f}, "pusher", c.pusherType, 0);
-        ASSERT_NE(vase, nullptr);
+        ASSERT_NE(target, nullptr);
         ASSERT_NE(pusher, nullptr);
-        frames(30);  // the vase settles
-        ASSERT_EQ(vase->status, CrashIntact);
+        frames(30);  // it settles
+        ASSERT_EQ(target->status, CrashIntact);
         pusher->getBody()->SetLinearVelocity(b2Vec2(c.speed, 0.f));
-        // Up to the frame after the hit: the pusher has then passed the vase's left side.
-        const int hit = runUntil([&] { return pusher->getBody()->GetPosition().x * 32.f > 1000.f - 32.f + 4.f; }, 60);
+        // Up to the frame after the hit: the pusher has then passed the left side.
+        const float leftSide = c.kind == CrashKindVase ? 1003.f : 1000.f;
+        const int hit = runUntil([&] { return pusher->getBody()->GetPosition().x * 32.f + 32.f > leftSide + 4.f; }, 60);
         ASSERT_GE(hit, 0);
         frames(1);
-        EXPECT_EQ(vase->status != CrashIntact, c.breaks);
-        EXPECT_EQ(vase->kindCounter, c.breaks ? 1 : 0);
+        EXPECT_EQ(target->status != CrashIntact, c.breaks);
+        EXPECT_EQ(target->kindCounter, c.breaks ? 1 : 0);
     }
 }
 
@@ -145,14 +154,14 @@ TEST_F(Crash, VasePiecesFallThroughEverythingAndItsCoinsFlyOutFirst) {
     ASSERT_NE(vase, nullptr);
     ASSERT_GE(runUntil([&] { return vase->status != CrashIntact; }, 200), 0);
     frames(1);
-    std::vector<cEntity*> pieces, coins;
+    std::vector<cEntity*> parts, coins;
     for (cEntity* e : board->levelEntities) {
-        if (e->gameType == GameObjStatic && e->actionTimerOn) pieces.push_back(e);
+        if (e->gameType == GameObjStatic && e->actionTimerOn) parts.push_back(e);
         if (dynamic_cast<cEnLut*>(e)) coins.push_back(e);
     }
-    ASSERT_EQ(pieces.size(), 4u);
+    ASSERT_EQ(parts.size(), 4u);
     ASSERT_EQ(coins.size(), 10u);
-    for (cEntity* p : pieces) {
+    for (cEntity* p : parts) {
         const b2Filter f = p->getBody()->GetFixtureList()->GetFilterData();
         EXPECT_EQ(f.categoryBits, 0x0100);
         EXPECT_EQ(f.maskBits, 0x0000);
@@ -164,7 +173,7 @@ TEST_F(Crash, VasePiecesFallThroughEverythingAndItsCoinsFlyOutFirst) {
         differing += coins[i]->getBody()->GetLinearVelocity() != coins[0]->getBody()->GetLinearVelocity() ? 1 : 0;
     EXPECT_GE(differing, 8);
     frames(60);
-    for (cEntity* p : pieces) EXPECT_LT(p->getBody()->GetPosition().y * 32.f, kFloorTop - 100.f);
+    for (cEntity* p : parts) EXPECT_LT(p->getBody()->GetPosition().y * 32.f, kFloorTop - 100.f);
     for (cEntity* c : coins) {
         if (inLevel(c)) {
             EXPECT_GT(c->getBody()->GetPosition().y * 32.f, kFloorTop - 1.f);
@@ -191,7 +200,12 @@ TEST_F(Crash, OnlyTheSkullSmashesTheBox) {
         }
         frames(40);
         EXPECT_EQ(!inLevel(box), c.bySkull);
-        EXPECT_EQ(staticPieces(), c.bySkull ? 4 : 0);
+        EXPECT_EQ(pieces("loot_box_part"), c.bySkull ? 4 : 0);
+        // Box pieces, unlike a vase's, stay solid.
+        for (cEntity* e : board->levelEntities)
+            if (e->gameType == GameObjStatic && e->actionTimerOn) {
+                EXPECT_NE(e->getBody()->GetFixtureList()->GetFilterData().maskBits, 0);
+            }
     }
 }
 
@@ -233,7 +247,7 @@ TEST_F(Crash, ChestHoldsTheSkullUntilTheKeyLinkHitsIt) {
     EXPECT_FALSE(inLevel(chest));
     EXPECT_FALSE(skull()->captive);
     EXPECT_EQ(plays("loot_break") - breaks, 1);
-    EXPECT_EQ(staticPieces(), 4);
+    EXPECT_EQ(pieces("loot_box_part"), 4);
 }
 
 TEST_F(Crash, AfterAPitStopTheChestNoLongerHoldsTheSkull) {
@@ -256,7 +270,7 @@ TEST_F(Crash, CoffinBreaksOnAHardHitIntoGravePiecesAndContents) {
     ASSERT_GE(runUntil([&] { return !inLevel(coffin); }, 200), 0);
     frames(2);
     EXPECT_EQ(plays("loot_break") - breaks, 1);
-    EXPECT_EQ(staticPieces(), 4);
+    EXPECT_EQ(pieces("loot_coffin_part"), 4);
     // Pieces plus at least one thing from inside, less the coffin.
     EXPECT_GE(board->levelEntities.size(), before - 1 + 4 + 1);
 }

@@ -103,10 +103,21 @@ TEST_F(Axe, PassesItsFourSwingStatesInOrder) {
         axe->pre_work();
         ASSERT_EQ(axe->swing, c.first);
         const int swingsBefore = plays("loot_swing");
+        auto* pivot = static_cast<b2RevoluteJoint*>(axe->joints.at(0));
         std::vector<int> states{axe->swing};
         for (int i = 0; i < 60 * 20 && states.size() < 9; ++i) {
             frames(1);
-            if (axe->swing != states.back()) states.push_back(axe->swing);
+            if (axe->swing == states.back()) continue;
+            states.push_back(axe->swing);
+            // Each state starts just past its turning point: 1 beyond -80 degrees, 2 above
+            // -16, 3 beyond +80, 0 below +16.
+            static const float kEntry[4] = {cEnAxe::kNearAngle, -cEnAxe::kFarAngle, -cEnAxe::kNearAngle,
+                                            cEnAxe::kFarAngle};
+            const float a = pivot->GetJointAngle();
+            const bool upwards = axe->swing == AxePushRight || axe->swing == AxeSwingLeft;
+            const float past = upwards ? a - kEntry[axe->swing] : kEntry[axe->swing] - a;
+            EXPECT_GT(past, 0.f) << "state " << axe->swing;
+            EXPECT_LT(past, 0.1f) << "state " << axe->swing;
         }
         frames(1);
         ASSERT_EQ(states.size(), 9u);
