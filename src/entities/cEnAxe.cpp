@@ -1,3 +1,107 @@
 #include "cEnAxe.h"
 
+#include "cBoard.h"
+#include "cPicture.h"
+
+namespace {
+
+void playNamedSound(cIdol* self, const char* name, float seconds, bool everywhere) {
+    cBoard* board = cBoard::m_this;
+    if (!board) return;
+    const engine::Vec2 at = self->picture ? self->picture->pos : engine::Vec2();
+    board->playSoundEffect(at, cIdol::findSndIdByName(self->sounds, name), false, seconds, everywhere);
+}
+
+// The inverse rotational inertia about the centre of mass, as the solver uses it.
+float inverseInertia(const b2Body* body) {
+    if (body->IsFixedRotation()) return 0.f;
+    b2MassData md;
+    body->GetMassData(&md);
+    const float i = md.I - md.mass * b2Dot(md.center, md.center);
+    return i > 0.f ? 1.f / i : 0.f;
+}
+
+}  // namespace
+
 cEnAxe::cEnAxe() = default;
+
+b2RevoluteJoint* cEnAxe::pivot() const {
+    if (joints.empty() || !joints[0] || joints[0]->GetType() != e_revoluteJoint) return nullptr;
+    return static_cast<b2RevoluteJoint*>(joints[0]);
+}
+
+float cEnAxe::childMotorSpeed(size_t i) const {
+    return i < children.size() && children[i] ? children[i]->motorSpeed : 0.f;
+}
+
+void cEnAxe::pre_work() {
+    cEntity::pre_work();
+    kindCounter = 0;
+    if (kindType != 0 || joints.empty()) return;
+    swing = kindParam.x != 0.f ? AxePushRight : AxePushLeft;
+    if (b2RevoluteJoint* j = pivot()) j->SetMotorSpeed(-childMotorSpeed(1));
+}
+
+void cEnAxe::createJointsFromEntity(cEntity* lib) {
+    if (!lib) return;
+    for (cIdol* c : children) c->removeFromParent();
+    children.clear();
+    for (cIdol* src : lib->children) {
+        cEnAxe* child = new cEnAxe();
+        child->autorelease();
+        child->gameType = gameType;
+        child->linkId = -1;
+        child->kindType = kindType;
+        addChild(child);
+        children.push_back(child);
+        if (cEntity* libChild = dynamic_cast<cEntity*>(src)) child->loadFromEntity(libChild);
+    }
+}
+
+void cEnAxe::drive(float dt, float direction) {
+    b2RevoluteJoint* j = pivot();
+    if (j) j->SetMotorSpeed(direction * childMotorSpeed(0));
+    b2Body* blade = children.empty() || !children[0] ? nullptr : children[0]->getBody();
+    if (blade && blade->GetType() == b2_dynamicBody && blade->IsAwake())
+        blade->SetAngularVelocity(blade->GetAngularVelocity() + dt * direction * kPush * inverseInertia(blade));
+}
+
+void cEnAxe::math_move(float& dt) {
+    b2RevoluteJoint* j = kindType == 0 ? pivot() : nullptr;
+    if (j) {
+        const float a = j->GetJointAngle();
+        if (swing == AxePushLeft) drive(dt, -1.f);
+        else if (swing == AxePushRight) drive(dt, 1.f);
+        if (swing == AxePushLeft && a < -kFarAngle) {
+            swing = AxeSwingRight;
+        } else if (swing == AxeSwingRight && a > -kNearAngle) {
+            swing = AxePushRight;
+            playNamedSound(this, "swing", 1.5f, false);
+        } else if (swing == AxePushRight && a > kFarAngle) {
+            swing = AxeSwingLeft;
+        } else if (swing == AxeSwingLeft && a < kNearAngle) {
+            swing = AxePushLeft;
+            playNamedSound(this, "swing", 1.5f, false);
+            j->SetMotorSpeed(-childMotorSpeed(1));
+        }
+    }
+    cEntity::math_move(dt);
+}
+
+void cEnAxe::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
+    cEntity::beginContact(other, mine, contact);
+    if (kindType != 0 || !other || !mine || mine->id != kBladeFixtureId || other->type != GameObjPlayer) return;
+    if (++kindCounter != 1) return;
+    if (cBoard* board = cBoard::m_this) {
+        const int skull = other->owner ? other->owner->uniqueId : board->players.entityId;
+        board->EggDead(skull);
+    }
+}
+
+void cEnAxe::endContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
+    cEntity::endContact(other, mine, contact);
+}
+
+void cEnAxe::runAction(int param) { cIdol::runAction(param); }
+
+void cEnAxe::cancellAction() { cIdol::cancellAction(); }

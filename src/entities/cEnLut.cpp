@@ -1,3 +1,86 @@
 #include "cEnLut.h"
 
+#include "cBoard.h"
+#include "cPicture.h"
+
+namespace {
+
+void playNamedSound(cIdol* self, const char* name, float seconds, bool everywhere) {
+    cBoard* board = cBoard::m_this;
+    if (!board) return;
+    const engine::Vec2 at = self->picture ? self->picture->pos : engine::Vec2();
+    board->playSoundEffect(at, cIdol::findSndIdByName(self->sounds, name), false, seconds, everywhere);
+}
+
+}  // namespace
+
 cEnLut::cEnLut() = default;
+
+void cEnLut::pre_work() {
+    cEntity::pre_work();
+    frozen = false;
+    if (kindType == 0) {
+        status = LutLying;
+        age = 0.f;
+    }
+}
+
+void cEnLut::createJointsFromEntity(cEntity* lib) {
+    if (!lib) return;
+    for (cIdol* c : children) c->removeFromParent();
+    children.clear();
+    for (cIdol* src : lib->children) {
+        cEnLut* child = new cEnLut();
+        child->autorelease();
+        child->gameType = gameType;
+        child->linkId = -1;
+        child->kindType = kindType;
+        addChild(child);
+        children.push_back(child);
+        if (cEntity* libChild = dynamic_cast<cEntity*>(src)) child->loadFromEntity(libChild);
+    }
+}
+
+void cEnLut::math_move(float& dt) {
+    if (idBody == 1) math_status(dt);
+    cEntity::math_move(dt);
+}
+
+void cEnLut::math_status(float& dt) {
+    age += dt;
+    if (status == LutCollected) {
+        status = LutCollected2;
+    } else if (status == LutCollected2) {
+        status = LutCollected3;
+    } else if (status == LutLying && age > kRestAge && !frozen) {
+        b2Body* body = getBody();
+        if (body && body->GetLinearVelocity().LengthSquared() < 1.f) {
+            body->SetLinearVelocity(b2Vec2(0.f, 0.f));
+            body->SetAngularVelocity(0.f);
+            body->SetType(b2_staticBody);
+            frozen = true;
+        }
+    }
+}
+
+void cEnLut::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
+    cEntity::beginContact(other, mine, contact);
+    if (kindType != 0 || status != LutLying || !other) return;
+    if (other->type != GameObjPlayer && other->type != GameObjPlayerFly) return;
+    if (age <= kCollectAge) return;
+    if (++kindCounter != 1) return;
+    status = LutCollected;
+    playNamedSound(this, "money", 1.5f, false);
+    if (cBoard* board = cBoard::m_this) {
+        board->AddGoldFromLevel(this);
+        board->AddEntityForDeleteFromLevel(this);
+    }
+}
+
+void cEnLut::endContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
+    cEntity::endContact(other, mine, contact);
+}
+
+void cEnLut::runAction(int param) { cIdol::runAction(param); }
+
+void cEnLut::cancellAction() { cIdol::cancellAction(); }

@@ -1,0 +1,160 @@
+#pragma once
+// A running board on the loot library of the game's content plus the test additions of
+// tests/loot/data (the skull, a floor, things to throw, stand-ins for the coffin's contents).
+// The content root is the repository, so the test files come first and the game's own
+// textures, sounds and loot library are found under content/hd.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "HeadlessAudioEngine.h"
+#include "cBoard.h"
+#include "cEnPlayer.h"
+#include "cEntity.h"
+#include "cPicture.h"
+#include "cPlatformBridge.h"
+#include "cProfile.h"
+#include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "support/RecordingBridge.h"
+
+namespace loottest {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr float kFloorTop = 64.f;  // pixels
+
+class LootFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        save = fs::temp_directory_path() / ("egg_loot_" + std::to_string(::getpid()));
+        fs::create_directories(save);
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setContentRoot(EGG_SOURCE_DIR);
+        files.setSearchPaths({"tests/loot/data/hd", "content/hd"});
+        files.setWritablePath(save.string());
+        engine::Director& director = engine::Director::getInstance();
+        director.setFrameSize(1334, 750);
+        director.setDesignResolutionSize(1334, 750, engine::ResolutionPolicy::FixedHeight);
+        scene = engine::Scene::create();
+        director.runWithScene(scene);
+        engine::AudioEngine::install(&audio);
+        engine::Random::seed(11);
+
+        cPlatformBridge::install(&bridge);
+        profile = new cProfile();
+        profile->Life = 3;
+        profile->analyticsEnabled = true;
+        profile->curWorld = 1;
+        profile->curLevel = 3;
+        profile->visibleWidth = 1334;
+        profile->visibleHeight = 750;
+        scene->addChild(profile);
+        profile->release();
+
+        hud = engine::Layer::create();
+        scene->addChild(hud);
+        cBoard::host() = sBoardHost();
+        cBoard::host().hudParent = hud;
+
+        board = new cBoard();
+        board->loadXML();
+        board->initScene();
+        scene->addChild(board);
+        board->release();
+    }
+
+    void TearDown() override {
+        if (board) board->removeFromParent();
+        board = nullptr;
+        drain();
+        cBoard::host() = sBoardHost();
+        engine::Director::getInstance().reset();
+        engine::TextureCache::getInstance().removeAll();
+        engine::AudioEngine::install(nullptr);
+        cPlatformBridge::install(nullptr);
+        std::filesystem::remove_all(save);
+    }
+
+    // Loads the loot library, the test additions and `line`, starts and plays the level.
+    // A table of cases may start several levels in one test: each starts on an empty world.
+    void startLevel(const std::string& line = "levels/loot_line.xml") {
+        board->clearContactList();
+        board->RemoveAllEntityFromLevel();
+        board->clear_list_idol_for_delete();
+        profile->libPath = "levels/lib_loot.xml";
+        profile->levelPath = line;
+        board->loadNewLevel();
+        ASSERT_TRUE(board->loadStartFromXML("levels/loot_extra.xml"));
+        board->StartGame();
+        board->setLevelStatus(BoardStatusPlay);
+        ASSERT_NE(skull(), nullptr);
+    }
+
+    cEnPlayer* skull() const { return dynamic_cast<cEnPlayer*>(board->players.player); }
+    b2Body* skullBody() const { return skull() ? skull()->getBody() : nullptr; }
+
+    // Puts the skull at `at` (pixels), at rest.
+    void moveSkull(engine::Vec2 at) {
+        b2Body* body = skullBody();
+        ASSERT_NE(body, nullptr);
+        body->SetTransform(b2Vec2(at.x / 32.f, at.y / 32.f), 0.f);
+        body->SetLinearVelocity(b2Vec2(0.f, 0.f));
+        body->SetAngularVelocity(0.f);
+        board->lastPlayerPos = at;
+    }
+
+    cEntity* spawn(engine::Vec2 at, const std::string& name, eTypeObjectInLine type, int kind) {
+        return board->create_object_in_world(at, name, type, kind, false, 0.f);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) board->update(kFrame);
+    }
+    // Runs frames until `done` holds or `limit` frames have passed; the frames run.
+    template <class F>
+    int runUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return i;
+            board->update(kFrame);
+        }
+        return done() ? limit : -1;
+    }
+
+    bool inLevel(const cEntity* e) const {
+        for (cEntity* x : board->levelEntities)
+            if (x == e) return true;
+        return false;
+    }
+    template <class T>
+    int countOf() const {
+        int n = 0;
+        for (cEntity* e : board->levelEntities) n += dynamic_cast<T*>(e) != nullptr;
+        return n;
+    }
+    // Sounds started so far whose file name contains `part`.
+    int plays(const std::string& part) const {
+        int n = 0;
+        for (const AudioCall& c : audio.calls()) n += c.op == "play" && c.file.find(part) != std::string::npos;
+        return n;
+    }
+    static void drain() { engine::AutoreleasePool::current().clear(); }
+
+    std::filesystem::path save;
+    engine::Scene* scene = nullptr;
+    engine::Layer* hud = nullptr;
+    cProfile* profile = nullptr;
+    cBoard* board = nullptr;
+    TestBridge bridge;
+    HeadlessAudioEngine audio;
+};
+
+}  // namespace loottest
