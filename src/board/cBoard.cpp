@@ -19,6 +19,8 @@ cBoard::cBoard() {
 }
 
 cBoard::~cBoard() {
+    clearAllSndEffect();
+    removeAllParticles();
     removeHeadUpPictures();
     if (levelMusic && levelMusic->isPlaying()) levelMusic->Stop();
     delete levelMusic;

@@ -19,6 +19,9 @@
 #include "sObjectInLine.h"
 #include "sPhisicsContact.h"
 #include "sPlayers.h"
+#include "sExplosionParts.h"
+#include "sParticleKiv.h"
+#include "sSoundVolumeEffect.h"
 
 class cEntity;
 class cIdol;
@@ -27,6 +30,7 @@ class cProgressBar;
 class cMusic;
 class cGamePhisicObj;
 class cXmlNode;
+struct sSoundEffect;
 
 // What the board asks of the screens around it, filled by the game root. A null entry is
 // not called (a query then answers false); hudParent and leaveBoard default to the game root
@@ -200,6 +204,93 @@ public:
     bool pitStopReached = false;
     int pitStopNumber = 0;
     bool touchEnabled = false;
+
+    // ===== camera, backgrounds, effects, counters, pit stops, factories, boss bar =====
+    // (cBoard_camera.cpp, cBoard_effects.cpp, cBoard_counters.cpp)
+
+    // --- camera and parallax ---
+    // Follows the player (or the shown target) once per playing frame.
+    void updateBacgroundMove(float dt);
+    // Looks at `target` for `seconds`; the world stands still meanwhile.
+    void gotoCameraTmpZoom(const engine::Vec2& target, float seconds);
+    void quake(float amount);
+    // Installs the parallax set named `name` (the first set when none matches).
+    void setParallaxBackground(const std::string& name);
+    // Horizontal scrolling of the parallax behind the level-complete screen.
+    void AutoBacgroundMove(float dt);
+    // The camera's view factor of the current zoom mode (1.0, 1.3 or 1.5).
+    float viewFactor() const { return zoomScales[1]; }
+
+    // --- particles, broken pieces, explosions ---
+    void createParticle(engine::Vec2 position);  // a landing puff
+    void updateParticle(float dt);
+    void removeAllParticles();
+    void addEggParts();
+    void updateEggPartsPos(float dt);
+    void removeEggParts();
+    void convertFlyToBroken(cIdol* fly);
+    void updateExplosionPartsPos(float dt);
+    void showExpl(engine::Vec2 position);
+
+    // --- positional sounds ---
+    // A handle, or -1 when the effect has no library sound. The sound starts next frame.
+    int playSoundEffect(engine::Vec2 position, const sSoundEffect& effect, bool loop, float seconds,
+                        bool heardEverywhere);
+    void updateSndEffect(float dt);
+    void clearAllSndEffect();
+    // Hearing range of positional sounds: twice the larger side of the visible screen.
+    float hearingRange() const;
+
+    // --- counters, pit stops, doors ---
+    void updateGoldLife();
+    void AddGoldFromLevel(cIdol* source);
+    void AddBoneFromLevel();
+    void AddWingsFromLevel();
+    void pitstop_run(int linkId);
+    void door_open(int id);
+    void door_close(int id);
+    bool door_is_open(int id) const;
+    // Bones and wings of the level as they are now, written back at every player creation.
+    void takeStockSnapshot();
+    // What a new player brings back (the player creation calls it): after a pit stop the
+    // doors open before it open again; without one the open doors are forgotten. Either way
+    // the bones and wings snapshot is written back into the profile.
+    void restoreAtRespawn();
+    // Analytics level suffix: the level in world 1, otherwise "world_level".
+    std::string levelSuffix() const;
+
+    // --- factories ---
+    void create_bullet(engine::Vec2 position, const std::string& name, int kind, int speed, bool spin,
+                       bool left);
+    void create_bullet_dir(engine::Vec2 position, const std::string& name, int kind, int speed,
+                           b2Vec2 direction);
+    void create_player_fire(engine::Vec2 position, const std::string& name, int kind, int speed,
+                            bool spin, bool left);
+    cEntity* create_object_in_world(engine::Vec2 position, const std::string& name,
+                                    eTypeObjectInLine type, int kind, bool withAngle, float angle);
+    cEntity* create_cube(engine::Vec2 position, int linkId);
+
+    // --- boss bar ---
+    void BossStart();
+    void BossEnd();
+    void BossSetMaxLife(int n);
+    void BossUpdateLife(int v);
+
+    // --- members of the above ---
+    engine::Vec2 lastPlayerPos;  // the player position enemies aim at; the player writes it
+    int actionSet = 0;           // 0 fire, 1 ghost, 2 fly: the action button shown
+    float quakeStrength = 0.f;
+    std::vector<sParallaxLayer> activeParallax;
+    std::vector<sParticleKiv*> particleList;  // owned
+    std::vector<cEntity*> eggParts;           // retained by objectLayer
+    std::vector<sExplosionParts> explosionParts;
+    std::vector<sSoundVolumeEffect> activeSounds;
+    int soundHandleCounter = 0;
+    engine::Vec2 pitStopRespawnPos;
+    int bonesSnapshot = 0;
+    int wingsSnapshot = 0;
+    std::vector<int> openDoors;
+    // ===== end of camera, effects and counters =====
 
     // Where the head-up pictures hang: the host's node, or the board itself without a host.
     engine::Node* hudParent();

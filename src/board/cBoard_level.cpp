@@ -40,7 +40,7 @@ void cBoard::loadNewLevel() {
     clearGameLib();
     clearBackgroundLevel();
     pitStopReached = false;
-    // the bones and wings counts are taken here for the level's counters
+    takeStockSnapshot();
     cameraShow = false;
     cProfile* profile = cProfile::m_this;
     if (profile) {
@@ -51,7 +51,7 @@ void cBoard::loadNewLevel() {
         levelMusicName = levelLine.levelMusic;
         setLevelMusic(levelMusicName);
     }
-    // the level's parallax set is chosen here: setParallaxBackground(levelLine.levelParallax)
+    setParallaxBackground(levelLine.levelParallax);
 }
 
 void cBoard::readLineObject(cXmlNode* element, const char* moveName, sObjectInLine& record) {
