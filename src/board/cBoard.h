@@ -31,6 +31,14 @@ class cMusic;
 class cGamePhisicObj;
 class cXmlNode;
 struct sSoundEffect;
+// player and controls
+class cEnPlayer;
+enum eEnPlayerStatus : int;
+enum ePictureClickStatus : int;
+namespace engine {
+class Touch;
+class EventTouch;
+}  // namespace engine
 
 // What the board asks of the screens around it, filled by the game root. A null entry is
 // not called (a query then answers false); hudParent and leaveBoard default to the game root
@@ -291,6 +299,66 @@ public:
     int wingsSnapshot = 0;
     std::vector<int> openDoors;
     // ===== end of camera, effects and counters =====
+
+    // ===== player and controls (cBoard_player.cpp, cBoard_controls.cpp) =====
+
+    // --- the player ---
+    // A player entity at `position` (pixels) from the library template "player" (else the
+    // first template); an empty record when the library is empty.
+    struct sPlayer_data {
+        cEnPlayer* player = nullptr;
+        int entityId = 0;
+        engine::Vec2 position;
+    };
+    sPlayer_data create_player(engine::Vec2 position);
+    void addEgg();
+    void updateCurrentPlayerPos(float dt);
+    void teleport_player(int index, engine::Vec2 position);
+    engine::Vec2 getLastPlayerPos();
+    void showEgg(bool show);
+    void setPlayerStatus(eEnPlayerStatus status);
+    void setPlayerJump();
+    // The current player while it is alive, else null.
+    cEnPlayer* currentPlayer() const;
+
+    // --- controls (picture handlers) ---
+    static void clickButton_jostick(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_jostick_cancell(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_up(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_fire(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_ghost(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_change(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_fly(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenu(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickChangeRotate(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_left_right(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenuSound(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenuMusic(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenuExit(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    // Connects the handlers above to the head-up pictures (once, after loadXML).
+    void connectControls();
+
+    void show_game_interface();
+    void show_game_interface_jostik_up(bool show);
+    void game_interface_active(bool active);
+    void game_interface_change_position(bool right);
+    void ChangeGlobalZoom(bool far);
+    void showAddMenu();
+    // Closes the add-on menu and restores the status it paused.
+    void closeAddMenu();
+    // The action button of the current action set ("Fire", "Ghost" or "Fly").
+    cPicture* actionButton() const;
+    // The world scale, view factor, parallax scale and zoom-button frame of a zoom mode.
+    struct sZoomMode {
+        float world, view, parallax;
+        int frame;
+    };
+    static const sZoomMode& zoomModeOf(int mode);
+
+    // --- members of the above ---
+    // zoomScales holds the current mode's world scale [0] and view factor [1].
+    engine::Vec2 joystickVector;  // touch point minus the joystick's centre, head-up units
+    // ===== end of player and controls =====
 
     // Where the head-up pictures hang: the host's node, or the board itself without a host.
     engine::Node* hudParent();

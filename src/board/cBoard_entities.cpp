@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cBoard.h"
+#include "cEnPlayer.h"
 #include "cEntity.h"
 #include "cGamePhisicObj.h"
 #include "cBoardXml.h"
@@ -149,7 +150,7 @@ void cBoard::playerDies() {
     players.alive = false;
     cEntity* player = players.player;
     if (!player) return;
-    // The player kind's own death (its dead() operation) runs here once the kind exists.
+    if (cEnPlayer* egg = dynamic_cast<cEnPlayer*>(player)) egg->dead();
     player->hidePicture();
     AddEntityForDeleteFromLevel(player);
 }

@@ -70,7 +70,7 @@ void cBoard::updatePlay(float dt) {
     if (!cameraShow) stepPhysics(dt);
     mathContactList();
     updateEntinityPos(dt);
-    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    updateCurrentPlayerPos(dt);
     samplePlayerSpeed(dt);
     updateParticle(dt);
     updateBacgroundMove(dt);
@@ -86,7 +86,7 @@ void cBoard::updatePlay(float dt) {
 void cBoard::updateWin(float dt) {
     updateSndEffect(dt);
     stepPhysics(dt);
-    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    updateCurrentPlayerPos(dt);
     mathContactList();
     playerDies();
     detachPendingNodes();
@@ -183,9 +183,9 @@ void cBoard::EggDead(int player) {
 void cBoard::StartGame() {
     AddLineObjToLevel();
     CreateBackgroundLevel();
-    // the player: addEgg()
+    addEgg();
     updateGoldLife();
-    // the zoom: ChangeGlobalZoom(false)
+    ChangeGlobalZoom(false);
 }
 
 void cBoard::RestartLevel() {
@@ -197,7 +197,7 @@ void cBoard::RestartLevel() {
     destroyLevelEntities();
     clearContactList();
     AddLineObjToLevel();
-    // the player: addEgg()
+    addEgg();
     updateGoldLife();
     setLevelMusic(levelMusicName);
     if (pitStopReached) pitstop_run(pitStopNumber);
@@ -212,7 +212,7 @@ void cBoard::NextLevel() {
         loadNewLevel();
         CreateBackgroundLevel();
         AddLineObjToLevel();
-        // the player: addEgg()
+        addEgg();
         levelStatus = BoardStatusPlay;
         statusTime = 0.f;
         cameraShow = false;

@@ -34,7 +34,7 @@ void keepFinite(engine::Vec2& v) {
 }  // namespace
 
 void cBoard::loadNewLevel() {
-    // the controls are placed for the player's hand here: game_interface_change_position()
+    game_interface_change_position(cProfile::m_this && cProfile::m_this->isLeftRightEnable());
     hideBossBar();
     clearGameLevelLines();
     clearGameLib();

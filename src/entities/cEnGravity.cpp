@@ -1,6 +1,8 @@
 #include "cEnGravity.h"
 
 #include "cBoard.h"
+#include "cEnPlayer.h"
+#include "cEnPlayerFly.h"
 #include "cPicture.h"
 #include "cTrapKit.h"
 
@@ -74,11 +76,11 @@ void cEnGravity::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhis
             setStatus(GravityStatusCrumble);
         }
     } else if (kindType == KindReleased) {
-        hitFromAbove(other);
+        hitFromAbove(other, contact);
     }
 }
 
-void cEnGravity::hitFromAbove(cGamePhisicObj* other) {
+void cEnGravity::hitFromAbove(cGamePhisicObj* other, const sPhisicsContact& contact) {
     if (status != GravityStatusFall || speed2() <= kDeadlySpeed2) return;
     const bool skull = cTrapKit::isSkull(other);
     if (!skull && !cTrapKit::isFly(other)) return;
@@ -89,7 +91,7 @@ void cEnGravity::hitFromAbove(cGamePhisicObj* other) {
     if (skull) {
         cTrapKit::sendLevelEvent("kivGravityKill_lev_", linkId);
         if (cBoard* b = cTrapKit::board()) b->EggDead(other->owner->uniqueId);
-    } else {
-        crashFly(other);
+    } else if (cEnPlayerFly* fly = dynamic_cast<cEnPlayerFly*>(other->owner)) {
+        if (fly->player) fly->player->crashFly(contact.points[0]);
     }
 }

@@ -35,5 +35,5 @@ public:
 
 private:
     float speed2() const;
-    void hitFromAbove(cGamePhisicObj* other);
+    void hitFromAbove(cGamePhisicObj* other, const sPhisicsContact& contact);
 };
