@@ -81,10 +81,12 @@ void cEnButton::pressPlate() {
             if (b) b->button_run(linkId, 0);
             break;
         case KindTimed:
+            // A body stepping on while the plate counts down starts the delay again, so
+            // that the plate always releases the full delay after the last body left.
+            releaseTimer = kindParam.x;
             if (active) break;
             setFrame(1);
             active = true;
-            releaseTimer = kindParam.x;
             if (b) b->button_run(linkId, 0);
             break;
         case KindCancel:
