@@ -3,8 +3,11 @@
 // platform services, keeps the game status, starts levels and tears the board down when a
 // level is left.
 #include "cProfileSwitches.h"
+#include <string>
+
 #include "cSingleton.h"
 #include "cXml.h"
+#include "ePictureClickStatus.h"
 #include "eGameStatus.h"
 #include "engine/Layer.h"
 
@@ -13,11 +16,16 @@ class Touch;
 class EventTouch;
 }  // namespace engine
 
+class cLevelCompleteMenu;
+class cLifeEndedMenu;
+class cSettingMenu;
+class cAdsMenu;
 class cAdsControl;
 class cProfile;
 class cBoard;
 class cMusicControl;
 class cLocalize;
+class cSeasonMenu;
 
 class cGameRoot : public engine::Layer, public cSingleton<cGameRoot> {
 public:
@@ -39,6 +47,26 @@ public:
     // The event that follows "kivStart" for a play count (null up to 10).
     static const char* countPlayEventName(int countPlay);
 
+    // --- end-of-level and pop-up screens ---
+    cLevelCompleteMenu* getLevelCompleteMenu() const { return levelCompleteMenu; }
+    cLifeEndedMenu* getLifeEndedMenu() const { return lifeEndedMenu; }
+    cSettingMenu* getSettingMenu() const { return settingMenu; }
+    cAdsMenu* getAdsMenu() const { return adsMenu; }
+    // The text handed to the share sheet after a won level.
+    std::string shareWinText() const;
+    // Button handlers (registered for the finger going up).
+    static void clickToSettingMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickToMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickToHomeSetting(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickReturnFromeMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickAdsMenuInstall(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuNextLevel(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickExitFromeLevelCompleate(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickToShareWin(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuRestartLevel(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuGotoMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuWatchAds(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+
     int getStartupStep() const { return startupStep; }
     float getStartupTimer() const { return startupTimer; }
     cProfile* getProfile() const { return profile; }
@@ -47,11 +75,14 @@ public:
     cMusicControl* getMusic() const { return music; }
     engine::Layer* getPopupLayer() const { return popupLayer; }
     engine::Layer* getTopLayer() const { return topLayer; }
+    cSeasonMenu* getSeasonMenu() const { return seasonMenu; }
 
 private:
     void runStartupSequence(float dt);
     void finishStartup(const char* eventName);
     void returnToMenus();
+    // The season menu with the level menu of the current world.
+    void showMenus();
     void wireBoardHost();
 
     int uniqIdCounter = 0;
@@ -61,10 +92,19 @@ private:
     float startupTimer = 1.0f;
     int startupStep = 0;
     eGameStatus gameStatus = Start;
+    cSeasonMenu* seasonMenu = nullptr;
     cProfile* profile = nullptr;
     cXml document;
     cBoard* board = nullptr;
     cMusicControl* music = nullptr;
     cLocalize* localizer = nullptr;
     cProfileSwitches switches;
+
+    // The end-of-level and pop-up screens, and what the board asks of them.
+    void createEndAndPopupScreens();
+    void wireEndScreens();
+    cLevelCompleteMenu* levelCompleteMenu = nullptr;
+    cLifeEndedMenu* lifeEndedMenu = nullptr;
+    cSettingMenu* settingMenu = nullptr;
+    cAdsMenu* adsMenu = nullptr;
 };

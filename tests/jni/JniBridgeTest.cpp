@@ -6,6 +6,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
@@ -15,8 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "HeadlessAudioEngine.h"
 #include "cAdsCallbacks.h"
+#include "cAdsControl.h"
+#include "cAppDelegate.h"
+#include "cGameRoot.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "support/TempDir.h"
 #include "cJniBridge.h"
+#include "cJniEntry.h"
 #include "cKivVibrate.h"
 #include "cPlatformBridge.h"
 #include "cProfile.h"
@@ -654,6 +665,106 @@ TEST_F(JniCallbacksTest, CallbacksWithoutATargetAreDropped) {
     cAdsCallbacks::install(&target);
     EXPECT_EQ(cAdsCallbacks::dispatchPending(), 0);
     EXPECT_TRUE(target.seen.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// The whole game root on the Java side: start-up, consent, ads and the reward.
+
+class JniGameTest : public JniBridgeTest {
+protected:
+    void SetUp() override {
+        JniBridgeTest::SetUp();
+        ASSERT_TRUE(cJniBridge::registerNatives(g_env, "KivAds"));
+        engine::FileUtils::getInstance().setContentRoot(EGG_SOURCE_DIR "/content");
+        engine::FileUtils::getInstance().setWritablePath(save.str());
+        engine::Clock::useSimulated(1700000000);
+        engine::AudioEngine::install(&audio);
+        engine::Director::getInstance().reset();
+        engine::Director::getInstance().setFrameSize(1334, 750);
+    }
+    void TearDown() override {
+        cAppDelegate::shutdown();
+        engine::AudioEngine::install(nullptr);
+        cAdsCallbacks::clearPending();
+        JniBridgeTest::TearDown();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(1.f / 60.f);
+    }
+    static bool has(const std::vector<Call>& calls, const Call& c) {
+        return std::find(calls.begin(), calls.end(), c) != calls.end();
+    }
+    TempDir save{"egg_jni_game"};
+    HeadlessAudioEngine audio;
+};
+
+TEST_F(JniGameTest, StartUpConsentAdsAndRewardThroughJava) {
+    setStaticBool("KivGDPR", "enabled", true);
+    cAppDelegate::applicationDidFinishLaunching();
+    cGameRoot* root = cAppDelegate::root();
+    ASSERT_NE(root, nullptr);
+    frames(130);  // the first run's start-up: consent question, then the first event
+    std::vector<Call> calls = takeCalls();
+    EXPECT_TRUE(has(calls, {"KivGDPR", "ShowAskGDRP", {}}));
+    EXPECT_TRUE(has(calls, {"KivFireBase", "send_event", {"kivAppRun", "0"}}));
+    EXPECT_FALSE(has(calls, {"KivFireBase", "send_event", {"screenview", "cd=MainMenu"}}));
+    // Consent is polled every 3 s of frame time (1/60 s frames, not clamped for the ads).
+    frames(200);
+    calls = takeCalls();
+    EXPECT_TRUE(has(calls, {"KivGDPR", "GDRPEnable", {}}));
+    EXPECT_TRUE(has(calls, {kActivity, "InitializeAds", {}}));
+    ASSERT_NE(root->getAdsControl()->getProvider(), nullptr);
+    // The provider came after 3 s; one second later the preloads were asked for.
+    EXPECT_TRUE(has(calls, {"KivAds", "preLoadInterstitialAd", {}}));
+    EXPECT_TRUE(has(calls, {"KivAds", "loadRewardedAd", {}}));
+
+    // The banner loads on the Java side: it is shown in the next frame.
+    EXPECT_TRUE(callJavaHelper("KivAds", "fireOnThread", "BannerLoadedCompleate"));
+    frames(1);
+    calls = takeCalls();
+    EXPECT_TRUE(has(calls, {"KivAds", "ShowBannerAd", {}}));
+    EXPECT_TRUE(has(calls, {"KivFireBase", "send_event", {"kivadsShowBanner", "ok"}}));
+
+    // A rewarded video watched from the life-ended screen gives four lives.
+    setStaticBool("KivAds", "rewardedShown", true);
+    root->getAdsControl()->setRewardCallback(&cGameRoot::AdRewardsVideo);
+    root->getAdsControl()->showRewardsDontStop();
+    const int lives = root->getProfile()->Life;
+    EXPECT_TRUE(callJavaHelper("KivAds", "fire", "giveRewards"));
+    EXPECT_EQ(root->getProfile()->Life, lives);  // delivered on the game's thread
+    frames(1);
+    EXPECT_EQ(root->getProfile()->Life, lives + 4);
+    calls = takeCalls();
+    EXPECT_TRUE(has(calls, {"KivAds", "showRewardedAd", {}}));
+    EXPECT_TRUE(has(calls, {"KivFireBase", "send_event", {"kivadsShowVideoRewards", "ok"}}));
+    EXPECT_TRUE(has(calls, {"KivFireBase", "send_event", {"kivadsGiveRewards", "ok"}}));
+}
+
+TEST_F(JniGameTest, WithoutConsentNoAdIsEverAskedFor) {
+    setStaticBool("KivGDPR", "enabled", false);
+    cAppDelegate::applicationDidFinishLaunching();
+    frames(700);
+    const std::vector<Call> calls = takeCalls();
+    EXPECT_TRUE(has(calls, {"KivGDPR", "GDRPEnable", {}}));
+    for (const Call& c : calls) EXPECT_NE(c.className, "KivAds") << c;
+    EXPECT_FALSE(has(calls, {kActivity, "InitializeAds", {}}));
+    EXPECT_EQ(cAppDelegate::root()->getAdsControl()->isVideoAdsReady(), -1);
+}
+
+TEST_F(JniBridgeTest, LibraryLoadInstallsTheBridgeAndBindsTheCallbacks) {
+    cPlatformBridge::install(nullptr);
+    ASSERT_EQ(cJniEntry::onLoad(g_vm), JNI_VERSION_1_6);
+    ASSERT_NE(cJniEntry::bridge(), nullptr);
+    EXPECT_EQ(cPlatformBridge::get(), cJniEntry::bridge());
+    cKivVibrate::kiv_rate_it();
+    EXPECT_EQ(takeCalls(), (std::vector<Call>{{kActivity, "RateIt", {}}}));
+    cAdsCallbacks::clearPending();
+    EXPECT_TRUE(callJavaHelper("KivAds", "fire", "ClickOnBanner"));
+    EXPECT_EQ(cAdsCallbacks::dispatchPending(), 1);
+    cJniEntry::onUnload();
+    EXPECT_EQ(cJniEntry::bridge(), nullptr);
+    EXPECT_NE(cPlatformBridge::get(), nullptr);  // the empty bridge again
+    EXPECT_EQ(cJniEntry::onLoad(nullptr), JNI_ERR);
 }
 
 }  // namespace
