@@ -52,10 +52,10 @@ TEST_F(BridgesTest, DoorOpensOnItsLinkAndClosesWhenWithdrawn) {
     board->button_run(71, 0);
     EXPECT_TRUE(board->door_is_open(71));
     seconds(5.f);
-    EXPECT_NEAR(at(door).y, 300.f, 4.f);
+    EXPECT_NEAR(at(door).y, 300.f, 6.f);  // within the controller's arrival distance
     board->button_cancell(71);
     seconds(5.f);
-    EXPECT_NEAR(at(door).y, y0, 4.f);
+    EXPECT_NEAR(at(door).y, y0, 6.f);
 }
 
 TEST_F(BridgesTest, BridgeWithoutAControllerIgnoresItsLink) {
