@@ -211,7 +211,7 @@ std::string boardJson(cBoard* b) {
             at = engine::Vec2(m.x * cBoard::kPixelsPerMeter, m.y * cBoard::kPixelsPerMeter);
         }
         s += "{\"alive\":" + flag(p.alive) + ",\"x\":" + num(at.x) + ",\"y\":" + num(at.y) +
-             ",\"form\":" + std::to_string(p.index) + "}";
+             ",\"form\":" + std::to_string(p.player->kindType) + "}";
     }
     return s + "}";
 }

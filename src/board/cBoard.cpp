@@ -21,6 +21,7 @@ cBoard::cBoard() {
 cBoard::~cBoard() {
     clearAllSndEffect();
     removeAllParticles();
+    removeEggParts();
     removeHeadUpPictures();
     if (levelMusic && levelMusic->isPlaying()) levelMusic->Stop();
     delete levelMusic;

@@ -1,11 +1,10 @@
 #pragma once
 // The board's effect and factory operations as the player's forms and controls call them,
-// kept in one place so the forms do not depend on which of them the board provides yet.
+// kept in one place: each forwards to the board's own operation, and a null board does
+// nothing (a sound then has no handle, a factory no object).
 #include <string>
 
 #include "cBoard.h"
-#include "cProfile.h"
-#include "sObjectInLine.h"
 #include "sSoundEffect.h"
 
 class cEntity;
@@ -13,46 +12,29 @@ class cIdol;
 
 namespace cBoardOptional {
 
-inline sObjectInLine levelRecord(engine::Vec2 p, const std::string& name, eTypeObjectInLine type) {
-    sObjectInLine r;
-    r.type = type;
-    r.name = name;
-    r.startPos = p;
-    r.linkId = -1;
-    r.kindType = 0;
-    return r;
+inline int playSoundEffect(cBoard* b, engine::Vec2 p, const sSoundEffect& e, bool loop, float seconds,
+                           bool everywhere) {
+    return b ? b->playSoundEffect(p, e, loop, seconds, everywhere) : -1;
 }
-
-inline int playSoundEffect(cBoard*, engine::Vec2, const sSoundEffect&, bool, float, bool) { return -1; }
-inline void createParticle(cBoard*, engine::Vec2) {}
-inline void convertFlyToBroken(cBoard*, cIdol*) {}
-inline void updateGoldLife(cBoard*) {}
-// After a pit stop the doors opened before it open again; either way the bones and wings
-// collected or spent since the snapshot are undone.
+inline void createParticle(cBoard* b, engine::Vec2 p) {
+    if (b) b->createParticle(p);
+}
+inline void convertFlyToBroken(cBoard* b, cIdol* fly) {
+    if (b) b->convertFlyToBroken(fly);
+}
+inline void updateGoldLife(cBoard* b) {
+    if (b) b->updateGoldLife();
+}
 inline void restoreAtRespawn(cBoard* b) {
-    if (!b) return;
-    if (b->pitStopReached) {
-        const std::vector<int> doors = b->openDoors;
-        for (int id : doors)
-            if (id >= 0) b->button_run(id, 0);
-    }
-    if (cProfile* profile = cProfile::m_this) {
-        profile->levelBones = b->bonesSnapshot;
-        profile->levelWings = b->wingsSnapshot;
-    }
+    if (b) b->restoreAtRespawn();
 }
-
 inline cEntity* create_object_in_world(cBoard* b, engine::Vec2 p, const std::string& name,
                                        eTypeObjectInLine type) {
-    return b ? b->addLineObjectToGame(levelRecord(p, name, type), false, 0.f) : nullptr;
+    return b ? b->create_object_in_world(p, name, type, 0, false, 0.f) : nullptr;
 }
-
-inline void create_player_fire(cBoard* b, engine::Vec2 p, const std::string& name, int kind, int,
-                               bool, bool) {
-    if (!b) return;
-    sObjectInLine r = levelRecord(p, name, LinePlayerBullet);
-    r.kindType = kind;
-    b->addLineObjectToGame(r, false, 0.f);
+inline void create_player_fire(cBoard* b, engine::Vec2 p, const std::string& name, int kind, int speed,
+                               bool spin, bool left) {
+    if (b) b->create_player_fire(p, name, kind, speed, spin, left);
 }
 
 }  // namespace cBoardOptional

@@ -10,7 +10,9 @@
 #include "cPicture.h"
 #include "cProfile.h"
 #include "cProgressBar.h"
+#include "cPathLabelTTF.h"
 #include "cText.h"
+#include "engine/LabelBMFont.h"
 
 namespace {
 
@@ -48,7 +50,12 @@ void cBoard::updateGoldLife() {
     if (picLife) {
         picLife->setGlobalZOrder(kHudLifeZ);
         if (picLife->sprite) picLife->sprite->setGlobalZOrder(kHudLifeZ);
-        if (picLife->text) picLife->text->setGlobalZOrder(kHudLifeZ);
+        if (cText* t = picLife->text) {
+            t->zSort = kHudLifeZ;
+            t->setGlobalZOrder(kHudLifeZ);
+            if (t->ttfLabel) t->ttfLabel->setPathGlobalZOrder(kHudLifeZ);
+            if (t->fntLabel) t->fntLabel->setGlobalZOrder(kHudLifeZ);
+        }
     }
     writeCounter(picBone, number(profile->levelBones), profile->levelBones > 9, right);
     writeCounter(picWings, number(profile->levelWings), profile->levelWings > 9, right);

@@ -304,8 +304,8 @@ void cBoard::updateSndEffect(float dt) {
 
     activeSounds.erase(std::remove_if(activeSounds.begin(), activeSounds.end(),
                                       [](const sSoundVolumeEffect& s) {
-                                          const bool keep = s.playing || (!s.playing && !s.fading) ||
-                                                            (s.fading && s.fadeTimer > 0.f);
+                                          // Kept: playing, waiting to start, or fading with time left.
+                                          const bool keep = s.playing || !s.fading || s.fadeTimer > 0.f;
                                           return !keep;
                                       }),
                        activeSounds.end());

@@ -153,6 +153,8 @@ void cBoard::playerDies() {
     if (cEnPlayer* egg = dynamic_cast<cEnPlayer*>(player)) egg->dead();
     player->hidePicture();
     AddEntityForDeleteFromLevel(player);
+    // The entity is released once detached: the record must not keep pointing at it.
+    players.player = nullptr;
 }
 
 // --- libraries of entities ---
@@ -174,6 +176,8 @@ cEntity* loadLibraryEntity(cXmlNode* element, engine::Node* layer, const std::ve
     entity->sounds = sounds;
     entity->loadFromXML(element, false);
     if (entity->picture) entity->picture->hideNowPicture();
+    // A template is never drawn, joint children and extra pictures included.
+    entity->setVisible(false);
     layer->addChild(entity);
     return entity;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "cBoard.h"
+#include "cEnPlayer.h"
 #include "cGameRoot.h"
 #include "cKivConvert.h"
 #include "cMusic.h"
@@ -168,7 +169,7 @@ std::string cBoard::levelDeathKey() const {
 
 void cBoard::EggDead(int player) {
     if (levelStatus != BoardStatusPlay) return;
-    // the player's death sound: play_sound_dead()
+    if (cEnPlayer* player = currentPlayer()) player->play_sound_dead();
     levelStatus = BoardStatusDeath;
     statusTime = 0.f;
     setMenuButtonActive(false);

@@ -69,8 +69,9 @@ TEST_F(Camera, StandsStillWithoutALivePlayer) {
 }
 
 TEST_F(Camera, ShowsATargetUntilItsTimeIsUp) {
-    loadLevel();
-    playerAt({1000, 400});
+    loadLevel();  // the egg stands at the level's start, the zoom in mode 1 (view factor 1.3)
+    ASSERT_TRUE(board->players.alive);
+    ASSERT_EQ(board->zoomMode, 1);
     board->setLevelStatus(BoardStatusPlay);
     cEntity* box = board->create_object_in_world({600, 300}, "box", LineEntity, 0, false, 0.f);
     ASSERT_NE(box, nullptr);
@@ -81,15 +82,15 @@ TEST_F(Camera, ShowsATargetUntilItsTimeIsUp) {
     for (int i = 0; i < 20; ++i) board->update(0.02f);  // 0.4 s
     EXPECT_TRUE(board->cameraShow);
     EXPECT_EQ(box->getBody()->GetPosition(), boxAt);
-    EXPECT_FLOAT_EQ(layerPos().x, 667.f - 300.f);
-    EXPECT_FLOAT_EQ(layerPos().y, 375.f - 200.f);
+    EXPECT_FLOAT_EQ(layerPos().x, 867.f - 300.f + 64.f);
+    EXPECT_FLOAT_EQ(layerPos().y, 487.f - 200.f + 64.f);
 
     // The frame that passes the end time still shows the target, then the player is back.
     for (int i = 0; i < 6 && board->cameraShow; ++i) board->update(0.02f);
     EXPECT_FALSE(board->cameraShow);
-    EXPECT_FLOAT_EQ(layerPos().x, 667.f - 300.f);
+    EXPECT_FLOAT_EQ(layerPos().x, 867.f - 300.f + 64.f);
     board->update(0.02f);
-    EXPECT_FLOAT_EQ(layerPos().x, 667.f - 1000.f);
+    EXPECT_FLOAT_EQ(layerPos().x, 867.f - board->getLastPlayerPos().x + 64.f);
     EXPECT_NE(box->getBody()->GetPosition(), boxAt);  // the world runs again
 }
 

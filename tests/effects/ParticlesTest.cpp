@@ -173,6 +173,21 @@ TEST_F(Effects, ThePlayerBreaksIntoFlyingPieces) {
     moving->release();
 }
 
+TEST_F(Effects, TheBoardGoesWhilePiecesAndPuffsAreAbout) {
+    loadLevel();
+    board->lastPlayerPos = engine::Vec2(300, 300);
+    board->addEggParts();
+    land({300, 300}, -400.f);
+    board->stepPhysics(0.1f);
+    cEntity* piece = board->eggParts[0];
+    piece->retain();
+    board->removeFromParent();
+    board = nullptr;
+    drain();
+    EXPECT_EQ(piece->getBody(), nullptr);  // its body went before the world
+    piece->release();
+}
+
 TEST_F(Effects, ABrokenFlyScattersItsPartsWhichFadeAndGo) {
     // A fly of two parts, each with its own picture.
     cEntity* fly = new cEntity();
