@@ -61,6 +61,7 @@ struct sKeyTouches {
     float joystickDir = 0.f;           // -1, 0 or +1 while down
     bool up = false, space = false;    // jump keys held
     cPicture* actionPressed = nullptr; // the action button the x key went down on
+    cBoard* board = nullptr;           // the board the keys above act on
 };
 
 sKeyTouches& keyTouches() {
@@ -112,10 +113,12 @@ void updateJoystick(cBoard* board, sKeyTouches& k) {
 void cAppDelegate::onKey(const std::string& name, bool down) {
     cBoard* board = cSingleton<cBoard>::m_this;
     sKeyTouches& k = keyTouches();
-    if (!board) {
+    // Keys held across boards belong to the old one: the new board starts with none.
+    if (k.board != board) {
         k = sKeyTouches();
-        return;
+        k.board = board;
     }
+    if (!board) return;
     if (name == "left" || name == "right") {
         (name == "left" ? k.left : k.right) = down;
         updateJoystick(board, k);

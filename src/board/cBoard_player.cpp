@@ -24,9 +24,12 @@ constexpr int kFrameFalling = 2;
 // once, so there is never more than one egg in the world.
 void dropPlayer(cBoard& b) {
     cEntity* old = b.players.player;
+    const bool standing = b.players.alive;
     b.players.player = nullptr;
     b.players.alive = false;
-    if (!old || old->deleteQueued) return;
+    // A player that is no longer alive went through the win or death sequence, which
+    // queued it for deletion: it may be gone already, so it is only forgotten.
+    if (!old || !standing || old->deleteQueued) return;
     if (cEnPlayer* egg = dynamic_cast<cEnPlayer*>(old)) egg->dead();
     old->deleteQueued = true;
     if (b.world) old->destroy_all_body(b.world);

@@ -79,7 +79,6 @@ void cEnPlayer::pre_work() {
 // --- per frame ---
 
 void cEnPlayer::math_move(float& dt) {
-    sPlayers* r = record();
     math_status(dt);
     if (fallDetectEnabled && getBody()) fallDetectStep(dt);
 
@@ -104,7 +103,6 @@ void cEnPlayer::math_move(float& dt) {
             returnToNormal();
         }
     }
-    (void)r;
 }
 
 void cEnPlayer::fall_detect() { playSound("fall", 1.5f, false); }

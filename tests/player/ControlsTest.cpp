@@ -382,3 +382,22 @@ TEST_F(Controls, ReleasingTheJoystickWhilePausedDoesNotLeaveItHeld) {
     frames(60);
     EXPECT_LT(body()->GetLinearVelocity().x, v);  // no longer driven: it rolls out
 }
+
+TEST_F(Controls, AfterADeathTheLevelRestartsWithANewEgg) {
+    settle();
+    const int first = egg()->uniqueId;
+    board->EggDead(0);
+    EXPECT_EQ(profile->Life, 2);
+    frames(2);
+    EXPECT_EQ(egg(), nullptr);  // no live player between the death and the restart
+    for (int i = 0; i < 60 * 5 && !egg(); ++i) frame();
+    ASSERT_NE(egg(), nullptr);
+    EXPECT_NE(egg()->uniqueId, first);
+    EXPECT_EQ(board->players.entityId, egg()->uniqueId);
+    EXPECT_EQ(board->getLevelStatus(), BoardStatusPlay);
+    EXPECT_EQ(board->players.position, engine::Vec2(400.f, 110.f));
+    frames(30);
+    EXPECT_NEAR(eggPos().y, kRestY, 1.f);
+    // The action set and the zoom mode stay as they were.
+    EXPECT_EQ(board->zoomMode, 1);
+}
