@@ -2,6 +2,8 @@
 #include "TrapsFixture.h"
 #include "cEnCube.h"
 #include "cEnGravity.h"
+#include "cEnPlayer.h"
+#include "cEnPlayerFly.h"
 
 using namespace trapstest;
 
@@ -118,4 +120,26 @@ TEST_F(BlocksTest, PlacedCubeKeepsItsLifeAndSoundsItsLanding) {
     cube->getBody()->SetTransform(b2Vec2(924.f / 32.f, 400.f / 32.f), 0.f);
     seconds(1.5f);
     EXPECT_EQ(soundsOf("trap_fall"), before + 1) << "one landing, one sound";
+}
+
+// The real flying machine under a released block: it crashes, the egg comes out alive.
+class FlyUnderBlockTest : public TrapsFixture {};
+
+TEST_F(FlyUnderBlockTest, ReleasedBlockCrashesTheFlyBelowIt) {
+    loadLevelWithEgg("line_blocks.xml");
+    cEnPlayer* egg = board->currentPlayer();
+    ASSERT_NE(egg, nullptr);
+    frames(3);
+    egg->setTypePlayer(PlayerFly);
+    ASSERT_NE(egg->fly, nullptr);
+    b2Body* fly = egg->fly->getBody();
+    ASSERT_NE(fly, nullptr);
+    fly->SetTransform(b2Vec2(548.f / 32.f, 200.f / 32.f), 0.f);
+    fly->SetLinearVelocity(b2Vec2(0.f, 0.f));
+    fly->SetGravityScale(0.f);
+    board->button_run(30, 0);
+    for (int i = 0; i < 90 && egg->fly; ++i) frames(1);
+    EXPECT_EQ(egg->fly, nullptr) << "the fly was crashed";
+    EXPECT_EQ(board->getLevelStatus(), BoardStatusPlay) << "a crash is not a death";
+    EXPECT_EQ(bridge.countEvent("kivGravityKill_lev_2_5_30"), 0);
 }
