@@ -143,3 +143,22 @@ TEST_F(FlyUnderBlockTest, ReleasedBlockCrashesTheFlyBelowIt) {
     EXPECT_EQ(board->getLevelStatus(), BoardStatusPlay) << "a crash is not a death";
     EXPECT_EQ(bridge.countEvent("kivGravityKill_lev_2_5_30"), 0);
 }
+
+TEST_F(BlocksTest, CubeSoundsAHardHitOnceButNotASoftOne) {
+    cEnCube* cube = first<cEnCube>();
+    seconds(0.5f);  // resting on the ground
+    // A soft push, then a hard hit from the side (faster than sqrt(30) m/s).
+    cEntity* soft = probe(engine::Vec2(860.f, 88.f), GameObjCommon);
+    soft->getBody()->SetGravityScale(0.f);
+    soft->getBody()->SetLinearVelocity(b2Vec2(3.f, 0.f));
+    seconds(0.5f);
+    EXPECT_EQ(soundsOf("trap_touch"), 0);
+    takeAway(soft);
+    frames(2);
+    place(soft, engine::Vec2(cube->getBody()->GetPosition().x * 32.f - 60.f, 88.f));
+    soft->getBody()->SetLinearVelocity(b2Vec2(12.f, 0.f));
+    seconds(0.3f);
+    EXPECT_EQ(soundsOf("trap_touch"), 1);
+    EXPECT_FALSE(soundOf("trap_touch")->everywhere);
+    EXPECT_EQ(cube->status, CubeStatusIdle);
+}
