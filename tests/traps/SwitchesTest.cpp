@@ -235,6 +235,38 @@ TEST_F(PlatesTest, PitStopPlateIsReachedByTheEggOnly) {
     EXPECT_EQ(bridge.countEvent("kivPitStop_lev_2_5_3"), 1);
 }
 
+// A body that carries a sensor of its own (whose tag reads as static) comes and goes over
+// a plate: the sensor neither presses nor releases it, so the plate keeps working.
+TEST_F(PlatesTest, BodyWithItsOwnSensorLeavesThePlateWorking) {
+    LinkSpy* link = spy(10);
+    cEnButton* plate = withLink<cEnButton>(10);
+    cEntity* egg = probe(onPlate(100));
+    b2CircleShape ring;
+    ring.m_radius = 30.f / 32.f;
+    b2FixtureDef def;
+    def.shape = &ring;
+    def.isSensor = true;
+    def.filter.categoryBits = 0x0080;
+    def.filter.maskBits = 0x007C;
+    egg->sensorTag.owner = egg;
+    egg->sensorTag.body = egg->getBody();
+    egg->sensorTag.isSensor = true;
+    def.userData.pointer = egg->sensorTag.asUserData();
+    egg->getBody()->CreateFixture(&def);
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        place(egg, onPlate(100));
+        egg->getBody()->SetGravityScale(1.f);
+        frames(10);
+        EXPECT_EQ(link->runs, pass);
+        EXPECT_EQ(frameOf(plate), 1);
+        takeAway(egg);
+        frames(5);
+        EXPECT_EQ(plate->kindCounter, 0);
+        EXPECT_EQ(frameOf(plate), 0);
+    }
+}
+
 // A plate whose count went wrong (negative) ignores everything.
 TEST_F(PlatesTest, PlateWithANegativeCountIgnoresContacts) {
     LinkSpy* link = spy(10);
