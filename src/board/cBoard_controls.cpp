@@ -2,7 +2,6 @@
 // mirrored layouts and the zoom.
 #include "SpriteUV.h"
 #include "cBoard.h"
-#include "cBoardOptional.h"
 #include "cEnPlayer.h"
 #include "cGameRoot.h"
 #include "cMusicControl.h"
@@ -92,10 +91,13 @@ void cBoard::connectControls() {
 
 // --- joystick and buttons ---
 
-void cBoard::clickButton_jostick(ePictureClickStatus, void*, engine::Touch* touch, engine::EventTouch*) {
+void cBoard::clickButton_jostick(ePictureClickStatus status, void*, engine::Touch* touch, engine::EventTouch*) {
     cBoard* b = theBoard();
     if (!b) return;
     if (touch) {
+        // A finger lifted outside the joystick's picture is not reported to it; a new
+        // finger starts the hold again all the same.
+        if (status == PictureClickDown) b->joystickHoldTime = 0.f;
         b->joystickHeld = true;
         const engine::Vec2 at = b->hudParent()->convertToNodeSpace(touch->getLocation());
         const engine::Vec2 centre =
@@ -126,12 +128,12 @@ void cBoard::clickButton_fire(ePictureClickStatus, void*, engine::Touch*, engine
     cProfile* profile = cProfile::m_this;
     if (!player || !profile || profile->levelBones < 1 || player->kindType == PlayerGhost) return;
     profile->plusBone(-1);
-    cBoardOptional::updateGoldLife(b);
+    b->updateGoldLife();
     player->fire();
     const bool right = b->joystickVector.x > 0.f;
     const engine::Vec2 from = b->getLastPlayerPos();
     const engine::Vec2 at = right ? engine::Vec2(from.x + 10.f, from.y + 5.f) : engine::Vec2(from.x - 25.f, from.y + 5.f);
-    cBoardOptional::create_player_fire(b, at, kBoneBullet, kBoneKind, kBoneSpeed, true, !right);
+    b->create_player_fire(at, kBoneBullet, kBoneKind, kBoneSpeed, true, !right);
 }
 
 void cBoard::clickButton_ghost(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
@@ -145,7 +147,7 @@ void cBoard::clickButton_fly(ePictureClickStatus, void*, engine::Touch*, engine:
     cProfile* profile = cProfile::m_this;
     if (!player || !profile || profile->levelWings < 1) return;
     profile->plusWings(-1);
-    cBoardOptional::updateGoldLife(b);
+    b->updateGoldLife();
     player->setTypePlayer(PlayerFly);
 }
 
@@ -208,7 +210,7 @@ void cBoard::clickButton_left_right(ePictureClickStatus, void*, engine::Touch*, 
     if (!b || !profile) return;
     profile->setLeftRight(!profile->isLeftRightEnable());
     b->game_interface_change_position(profile->isLeftRightEnable());
-    cBoardOptional::updateGoldLife(b);
+    b->updateGoldLife();
     if (b->levelStatus == BoardStatusPause) b->closeAddMenu();
 }
 

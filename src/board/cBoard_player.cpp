@@ -4,7 +4,6 @@
 
 #include "SpriteUV.h"
 #include "cBoard.h"
-#include "cBoardOptional.h"
 #include "cEnPlayer.h"
 #include "cEntity.h"
 #include "cPicture.h"
@@ -100,7 +99,7 @@ void cBoard::addEgg() {
             const b2Vec2 c = body->GetWorldCenter();
             speedSampleLastPos = engine::Vec2(c.x * kPixelsPerMeter, c.y * kPixelsPerMeter);
         }
-    cBoardOptional::restoreAtRespawn(this);
+    restoreAtRespawn();
 }
 
 void cBoard::updateCurrentPlayerPos(float dt) {

@@ -5,7 +5,6 @@
 #include "SpriteUV.h"
 #include "cAnimateClip.h"
 #include "cBoard.h"
-#include "cBoardOptional.h"
 #include "cEnPlayerFly.h"
 #include "cEnPlayerGhost.h"
 #include "cPicture.h"
@@ -55,7 +54,7 @@ sPlayers* cEnPlayer::record() const {
 
 void cEnPlayer::playSound(const char* name, float seconds, bool everywhere) {
     const engine::Vec2 at = picture ? picture->pos : engine::Vec2();
-    cBoardOptional::playSoundEffect(board(), at, findSndIdByName(sounds, name), false, seconds, everywhere);
+    if (cBoard* b = board()) b->playSoundEffect(at, findSndIdByName(sounds, name), false, seconds, everywhere);
 }
 
 void cEnPlayer::pre_work() {
@@ -112,11 +111,19 @@ void cEnPlayer::updateZsortPicture(int z) {
     if (!animateClip) return;
     animateClip->setLocalZOrder(z + 5000);
     setLocalZOrder(z + 5000);
+    // The clip's pictures are drawn with the egg: the same global depth plus their own
+    // offset, their nested pictures with them.
     for (s_scenario_pictures& p : animateClip->pictures) {
         if (!p.picture) continue;
         const int zp = z + p.picture->zSort;
-        if (p.picture->sprite) p.picture->sprite->setLocalZOrder(zp);
+        if (p.picture->sprite) {
+            p.picture->sprite->setLocalZOrder(zp);
+            p.picture->sprite->setGlobalZOrder(float(zp));
+        }
         p.picture->setLocalZOrder(zp);
+        p.picture->setGlobalZOrder(float(zp));
+        for (cPicture* nested : p.picture->pictures)
+            if (nested && nested->sprite) nested->sprite->setGlobalZOrder(float(zp));
     }
 }
 
@@ -228,7 +235,7 @@ void cEnPlayer::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisi
         r->recentGround = true;
         r->lastGroundTime = levelTime();
         groundContacts.push_back(contact);
-        if (b2Body* body = getBody()) cBoardOptional::createParticle(board(), pixels(body->GetWorldCenter()));
+        if (b2Body* body = getBody(); body && board()) board()->createParticle(pixels(body->GetWorldCenter()));
     } else {
         r->otherContacts += 1;
     }
@@ -289,8 +296,8 @@ void cEnPlayer::setTypePlayer(eEnPlayer form) {
         playSound("gh", 2.5f, true);
         b2Body* body = getBody();
         const engine::Vec2 at = body ? pixels(body->GetWorldCenter()) : engine::Vec2();
-        ghost = dynamic_cast<cEnPlayerGhost*>(
-            cBoardOptional::create_object_in_world(board(), at, "pl_gh", LinePlayerGhost));
+        if (cBoard* b = board())
+            ghost = dynamic_cast<cEnPlayerGhost*>(b->create_object_in_world(at, "pl_gh", LinePlayerGhost, 0, false, 0.f));
         if (ghost) {
             ghost->player = this;
             ghost->facingLeft = !facingRight;
@@ -312,9 +319,9 @@ void cEnPlayer::createPlayerFly() {
     const b2Vec2 centre = body ? body->GetWorldCenter() : b2Vec2(0.f, 0.f);
     const b2Vec2 velocity = body ? body->GetLinearVelocity() : b2Vec2(0.f, 0.f);
     HidePlayer();
-    if (!fly)
+    if (!fly && board())
         fly = dynamic_cast<cEnPlayerFly*>(
-            cBoardOptional::create_object_in_world(board(), pixels(centre), "pl_fly", LinePlayerFly));
+            board()->create_object_in_world(pixels(centre), "pl_fly", LinePlayerFly, 0, false, 0.f));
     if (fly) {
         fly->player = this;
         fly->setStatus(FlyStatusLaunch);
@@ -331,7 +338,7 @@ void cEnPlayer::removeFly() {
     b2Body* fb = fly->getBody();
     const b2Vec2 at = fb ? fb->GetWorldCenter() : b2Vec2(0.f, 0.f);
     cBoard* b = board();
-    cBoardOptional::convertFlyToBroken(b, fly);
+    if (b) b->convertFlyToBroken(fly);
     fly->hidePicture();
     fly->player = nullptr;
     if (b) b->AddEntityForDeleteFromLevel(fly);
@@ -350,7 +357,7 @@ void cEnPlayer::crashFly(b2Vec2 point) {
     b2Body* fb = fly->getBody();
     const b2Vec2 at = fb ? fb->GetWorldCenter() : b2Vec2(0.f, 0.f);
     cBoard* b = board();
-    cBoardOptional::convertFlyToBroken(b, fly);
+    if (b) b->convertFlyToBroken(fly);
     fly->player = nullptr;
     if (b) b->AddEntityForDeleteFromLevel(fly);
     fly = nullptr;
@@ -484,6 +491,7 @@ void cEnPlayer::uprightFace() {
     for (size_t i = 0; i < skull->pictures.size() && i < 2; ++i) {
         cPicture* sub = skull->pictures[i];
         if (!sub) continue;
+        sub->setVisible(true);
         sub->rotate = rotation;
         if (sub->sprite) sub->sprite->setRotation(rotation);
     }

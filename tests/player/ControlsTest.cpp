@@ -1,5 +1,6 @@
 // The action buttons, the add-on menu, the zoom, the layouts and the player's re-creation.
 #include "PlayerFixture.h"
+#include "cMusicControl.h"
 
 using namespace playertest;
 
@@ -400,4 +401,31 @@ TEST_F(Controls, AfterADeathTheLevelRestartsWithANewEgg) {
     EXPECT_NEAR(eggPos().y, kRestY, 1.f);
     // The action set and the zoom mode stay as they were.
     EXPECT_EQ(board->zoomMode, 1);
+}
+
+TEST_F(Controls, TheMenuSwitchesToggleSoundAndMusicAndShowTheirState) {
+    cMusicControl* music = new cMusicControl();
+    scene->addChild(music);
+    music->release();
+    tap(board->picMenuButton);
+    frames(40);
+    ASSERT_TRUE(board->picButtonSound->isVisible());
+    ASSERT_TRUE(board->picButtonMusic->isVisible());
+    struct {
+        cPicture* cBoard::*button;
+        bool (cMusicControl::*enabled)() const;
+    } const switches[] = {{&cBoard::picButtonSound, &cMusicControl::isSoundPlayEnable},
+                          {&cBoard::picButtonMusic, &cMusicControl::isMusicPlayEnable}};
+    for (const auto& s : switches) {
+        cPicture* button = board->*s.button;
+        tap(button);
+        EXPECT_FALSE((music->*s.enabled)());
+        EXPECT_EQ(button->fixedFrame, 1);
+        tap(button);
+        EXPECT_TRUE((music->*s.enabled)());
+        EXPECT_EQ(button->fixedFrame, 0);
+    }
+    // The menu stays open and the board paused.
+    EXPECT_EQ(board->getLevelStatus(), BoardStatusPause);
+    music->removeFromParent();
 }

@@ -223,9 +223,19 @@ TEST_F(Forms, ACaptiveEggRefusesFormChangesAndDeath) {
 
 TEST_F(Forms, StatusFiveIsStoredAsFourAndHelpDoesNotRestartItsTimer) {
     settle();
+    egg()->setTypePlayer(PlayerGhost);
     board->setPlayerStatus(PlayerStatusUgasI);
     EXPECT_EQ(egg()->status, PlayerStatusUgas);
-    frame();  // no clip: the fading is over at once
+    EXPECT_EQ(egg()->kindType, PlayerNormal);  // fading brings the egg back to its form
+    EXPECT_FLOAT_EQ(egg()->animateClip->speedFactor, 6.f);
+    // The fading plays its clip steps, then the egg is normal again.
+    int n = 0;
+    while (egg()->status == PlayerStatusUgas && n < 120) {
+        frame();
+        ++n;
+    }
+    EXPECT_GT(n, 5);
+    EXPECT_LT(n, 60);
     EXPECT_EQ(egg()->status, PlayerStatusNormal);
     board->setPlayerStatus(PlayerStatusHelp);
     EXPECT_FLOAT_EQ(egg()->helpTimer, 3.f);
@@ -249,7 +259,15 @@ TEST_F(Forms, ClimbingOutOfAChestHoldsTheEggUntilTheClipEnds) {
     board->setPlayerStatus(PlayerStatusUnchest);
     EXPECT_EQ(body()->GetType(), b2_staticBody);
     EXPECT_EQ(body()->GetAngle(), 0.f);
-    frame();
+    EXPECT_FLOAT_EQ(egg()->animateClip->speedFactor, 1.5f);
+    int n = 0;
+    while (egg()->status == PlayerStatusUnchest && n < 120) {
+        EXPECT_EQ(body()->GetType(), b2_staticBody);
+        frame();
+        ++n;
+    }
+    EXPECT_GT(n, 10);
+    EXPECT_LT(n, 60);
     EXPECT_EQ(egg()->status, PlayerStatusNormal);
     EXPECT_EQ(body()->GetType(), b2_dynamicBody);
 }
@@ -363,6 +381,9 @@ TEST_F(Forms, TheFaceOfAClipEggStaysUprightAndTheClipIsDrawnAboveTheEgg) {
     EXPECT_EQ(clipEgg->getLocalZOrder(), 5100);
     EXPECT_EQ(clipEgg->animateClip->pictures[0].picture->getLocalZOrder(), 97);
     EXPECT_EQ(clipEgg->animateClip->pictures[1].picture->getLocalZOrder(), 102);
+    // Drawn at the egg's depth: above it by their offset, the eyes with their face.
+    EXPECT_EQ(clipEgg->animateClip->pictures[1].picture->sprite->getGlobalZOrder(), 102.f);
+    EXPECT_EQ(clipEgg->animateClip->pictures[1].picture->pictures[0]->sprite->getGlobalZOrder(), 102.f);
     clipEgg->destroy_all_body(board->world);
     clipEgg->removeFromParent();
 }

@@ -215,3 +215,17 @@ TEST_F(JumpAndRoll, TheFacePictureFollowsGroundAndAirJump) {
     frames(3);
     EXPECT_EQ(egg()->picture->fixedFrame, 2);
 }
+
+TEST_F(JumpAndRoll, AFingerLiftedOutsideTheJoystickDoesNotGiveTheNextPressFullSpeed) {
+    settle();
+    const float full = fullSpeed(body());
+    const engine::Vec2 c = centre(board->picJostik);
+    touches().touchDown(5, engine::Vec2(c.x + 120.f, c.y));
+    frames(60);
+    // Lifted in the touch area but off the joystick's picture: the joystick hears nothing.
+    touches().touchUp(5, engine::Vec2(c.x + 200.f, c.y));
+    frames(60);
+    touches().touchDown(6, engine::Vec2(c.x - 120.f, c.y));
+    EXPECT_NEAR(body()->GetLinearVelocity().x, -0.02f * full, 1e-4f);
+    touches().touchUp(6, c);
+}
