@@ -1,3 +1,125 @@
 #include "cEnPress.h"
 
+#include "cBoard.h"
+#include "cTrapKit.h"
+
 cEnPress::cEnPress() = default;
+
+float cEnPress::speed() const { return children.empty() ? 0.f : children[0]->motorSpeed; }
+
+void cEnPress::drive(float motorSpeed, bool press) {
+    if (joints.empty()) return;
+    cTrapKit::setMotorSpeed(joints[0], motorSpeed);
+    pressing = press;
+    if (!children.empty())
+        if (cEnPress* head = dynamic_cast<cEnPress*>(children[0])) head->pressing = press;
+    accumulator = 0.f;
+}
+
+void cEnPress::createJointsFromEntity(cEntity* lib) {
+    if (!lib) return;
+    children.clear();
+    for (cIdol* source : lib->children) {
+        cEntity* from = dynamic_cast<cEntity*>(source);
+        if (!from) continue;
+        cEnPress* child = new cEnPress();
+        child->autorelease();
+        child->gameType = gameType;
+        child->linkId = -1;
+        child->kindType = kindType;
+        child->kindParam = kindParam;
+        addChild(child);
+        children.push_back(child);
+        child->loadFromEntity(from);
+    }
+}
+
+void cEnPress::pre_work() {
+    cEntity::pre_work();
+    accumulator = 0.f;
+    pressing = false;
+    openedBySwitch = false;
+    if (kindType == KindDoor) drive(speed() / -10.f, true);  // a closed door holds itself shut
+}
+
+void cEnPress::stepTiming() {
+    // Only the press that owns the joint times the strokes; its head follows.
+    if (joints.empty()) return;
+    const float v = speed();
+    if (kindType == KindAutomatic) {
+        if (!pressing && accumulator > kindParam.x) {
+            drive(-v, true);
+            cTrapKit::playSound(this, "press", 2.0f, false);
+        } else if (pressing && accumulator > kindParam.y) {
+            drive(v / 10.f, false);
+        }
+    } else if (kindType == KindMovingSaw && joints.size() >= 2) {
+        if (!pressing && accumulator > kindParam.x) {
+            drive(-v, true);
+        } else if (pressing && accumulator > kindParam.y) {
+            drive(v, false);
+            cTrapKit::playSound(this, "saw", kindParam.x, false, true);
+        }
+    }
+}
+
+void cEnPress::math_move(float& dt) {
+    accumulator += dt;
+    stepTiming();
+    cEntity::math_move(dt);
+}
+
+void cEnPress::keepAwake() {
+    if (b2Body* body = getBody()) {
+        body->SetSleepingAllowed(false);
+        body->SetAwake(true);
+    }
+    if (!children.empty())
+        if (b2Body* head = children[0]->getBody()) {
+            head->SetSleepingAllowed(false);
+            head->SetAwake(true);
+        }
+}
+
+void cEnPress::always_math_move(float& dt) {
+    // A door press keeps opening or closing off screen, so a door opened far away is open
+    // when the player gets there.
+    if (kindType != KindDoor) return;
+    math_move(dt);
+    keepAwake();
+}
+
+void cEnPress::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
+    cEntity::beginContact(other, mine, contact);
+    if (kindType == KindDoor || !cTrapKit::isStatic(mine) || !cTrapKit::isSkull(other) || !other->owner)
+        return;
+    if (kindType == KindAutomatic && !pressing) return;
+    if (kindCounter != 0) return;
+    kindCounter = 1;
+    if (cBoard* b = cTrapKit::board()) b->EggDead(other->owner->uniqueId);
+}
+
+void cEnPress::runAction(int param) {
+    cEntity::runAction(param);
+    if (kindType != KindDoor) return;
+    openedBySwitch = true;
+    drive(speed() / 10.f, false);
+    pressing = false;
+    if (cBoard* b = cTrapKit::board())
+        if (!b->door_is_open(linkId)) {
+            b->door_open(linkId);
+            cTrapKit::playSound(this, "op", 2.5f, true);
+        }
+}
+
+void cEnPress::cancellAction() {
+    cEntity::cancellAction();
+    if (kindType != KindDoor) return;
+    drive(speed() / -10.f, true);
+    pressing = true;
+    if (cBoard* b = cTrapKit::board())
+        if (b->door_is_open(linkId)) {
+            b->door_close(linkId);
+            cTrapKit::playSound(this, "cl", 2.5f, true);
+        }
+}

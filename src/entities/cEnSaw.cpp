@@ -1,3 +1,15 @@
 #include "cEnSaw.h"
 
+#include "cBoard.h"
+#include "cPicture.h"
+#include "cTrapKit.h"
+
 cEnSaw::cEnSaw() = default;
+
+void cEnSaw::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
+    cEntity::beginContact(other, mine, contact);
+    if (!cTrapKit::isSkull(other) || !other->owner || kindCounter != 0) return;
+    kindCounter = 1;
+    if (picture) picture->setPictureFrame(1);
+    if (cBoard* b = cTrapKit::board()) b->EggDead(other->owner->uniqueId);
+}

@@ -1,8 +1,10 @@
 #pragma once
+// A saw: the first touch of the skull, on any fixture, kills it.
 #include "cEntity.h"
 
-// A saw blade that kills the skull on contact.
 class cEnSaw : public cEntity {
 public:
     cEnSaw();
+
+    void beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) override;
 };
