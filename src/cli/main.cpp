@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameSession.h"
+#include "PlayCommand.h"
 #include "RunOptions.h"
 
 #ifndef EGG_VERSION
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "run") return runCommand(argc, argv);
+    if (cmd == "play") return playCommand(argc, argv, kRunOptions);
     std::fprintf(stderr, "egg: unknown command '%s'\n%s", cmd.c_str(), kUsage);
     return 2;
 }
