@@ -12,6 +12,7 @@ SdlPlayer::SdlPlayer(const RunOptions& options) : options_(options) {}
 SdlPlayer::~SdlPlayer() {
     session_.reset();  // the game lets go of the audio engine before it closes
     input_.reset();
+    window_.reset();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
@@ -21,19 +22,27 @@ bool SdlPlayer::openWindow(std::string& error) {
         return false;
     }
     videoStarted_ = true;
-    if (!window_.open("eggcore", options_.width, options_.height, error)) return false;
+    // When no display answers, SDL settles for drivers that draw nowhere.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        error = "the display cannot be reached";
+        return false;
+    }
+    window_ = std::make_unique<SdlWindow>();
+    if (!window_->open("eggcore", options_.width, options_.height, error)) return false;
     input_ = std::make_unique<SdlInput>();
     return true;
 }
 
 void SdlPlayer::pollInput(long frame) {
     int w, h;
-    window_.windowSize(w, h);
+    window_->windowSize(w, h);
     input_->setView(w, h, options_.width, options_.height);
     std::vector<InputEvent> events;
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        if (input_->handle(e, frame, events)) window_.toggleFullscreen();
+        if (input_->handle(e, frame, events)) window_->toggleFullscreen();
     for (const InputEvent& ev : events) session_->queueEvent(ev);
 }
 
@@ -67,7 +76,7 @@ int SdlPlayer::run(std::string& error) {
         }
         if (stepped && running) {
             session_->render(frame_);
-            window_.present(frame_);
+            window_->present(frame_);
         }
         const double wait = kStep - credit - double(SDL_GetPerformanceCounter() - now) / frequency;
         if (running && wait > 0.001) SDL_Delay(uint32_t(wait * 1000.0));

@@ -36,7 +36,7 @@ private:
 
     RunOptions options_;
     bool videoStarted_ = false;
-    SdlWindow window_;
+    std::unique_ptr<SdlWindow> window_;
     SdlAudioEngine audio_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<GameSession> session_;
