@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cBoard.h"
+#include "cEntity.h"
 #include "cGameRoot.h"
 #include "cMusicControl.h"
 #include "cProfile.h"
@@ -87,6 +89,31 @@ std::string profileJson(const cProfile* p) {
     return s + "}";
 }
 
+std::string boardJson(cBoard* b) {
+    if (!b) return "null";
+    std::string s = "{";
+    s += "\"status\":" + std::to_string(int(b->getLevelStatus()));
+    s += ",\"statusTime\":" + num(b->statusTime);
+    s += ",\"entities\":" + std::to_string(b->getLevelEntities().size());
+    s += ",\"bossActive\":" + flag(b->bossBarActive);
+    s += ",\"zoomMode\":" + std::to_string(b->zoomMode);
+    s += ",\"pitStop\":" + std::to_string(b->pitStopReached ? b->pitStopNumber : -1);
+    const sPlayers& p = b->getPlayers();
+    s += ",\"player\":";
+    if (!p.player) {
+        s += "null";
+    } else {
+        engine::Vec2 at = p.position;
+        if (b2Body* body = p.player->getBody()) {
+            const b2Vec2 m = body->GetPosition();
+            at = engine::Vec2(m.x * cBoard::kPixelsPerMeter, m.y * cBoard::kPixelsPerMeter);
+        }
+        s += "{\"alive\":" + flag(p.alive) + ",\"x\":" + num(at.x) + ",\"y\":" + num(at.y) +
+             ",\"form\":" + std::to_string(p.index) + "}";
+    }
+    return s + "}";
+}
+
 std::string musicJson(const cMusicControl* music) {
     std::string s = "[";
     if (music) {
@@ -109,7 +136,7 @@ std::string cAppDelegate::stateJson(long frame) {
     std::string s = "{\"frame\":" + std::to_string(frame);
     s += ",\"gameStatus\":" + std::to_string(r ? int(r->getGameStatus()) : 0);
     s += ",\"profile\":" + profileJson(r ? r->getProfile() : nullptr);
-    s += ",\"board\":null";
+    s += ",\"board\":" + boardJson(r ? r->getBoard() : nullptr);
     s += ",\"music\":" + musicJson(r ? r->getMusic() : nullptr);
     return s + "}";
 }

@@ -1,5 +1,7 @@
 #include "cGameRoot.h"
 
+#include "cAdsControl.h"
+#include "cBoard.h"
 #include "cKivConvert.h"
 #include "cKivVibrate.h"
 #include "cLocalize.h"
@@ -14,6 +16,9 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     profile->fistrun();
     profile->SendStatistic("screenview", "cd=MainMenu");  // the gate is still closed
     addChild(profile);
+
+    adsControl = cAdsControl::create();
+    addChild(adsControl);
 
     localizer = new cLocalize(profile->Lang);
     localizer->autorelease();
@@ -37,10 +42,21 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     popupLayer->setPosition(float(profile->extraWidth / 2), float(profile->extraHeight / 2));
     addChild(popupLayer, 100);
 
+    wireBoardHost();
     scheduleUpdate();
 }
 
 cGameRoot::~cGameRoot() = default;
+
+// What the board asks of the screens and services around it.
+void cGameRoot::wireBoardHost() {
+    sBoardHost& host = cBoard::host();
+    host = sBoardHost();
+    host.showInterstitial = [](void*) {
+        cAdsControl* ads = cAdsControl::m_this;
+        return ads ? ads->showInterstitialAds() : false;
+    };
+}
 
 bool cGameRoot::loadXML() {
     scheduleUpdate();
@@ -68,11 +84,13 @@ void cGameRoot::runStartupSequence(float dt) {
             cKivVibrate::ask_tracking();
         } else if (startupTimer < 0.f && startupStep == 1) {
             cKivVibrate::initFireBase();
+            adsControl->runAdsControl();
             finishStartup("kivAppRun");
         }
     } else if (startupStep == 0 || startupStep == 1) {
         cKivVibrate::ask_tracking();
         cKivVibrate::initFireBase();
+        adsControl->runAdsControl();
         finishStartup("kivReturn");
     }
 }
@@ -83,7 +101,20 @@ void cGameRoot::finishStartup(const char* eventName) {
     profile->SendStatistic(eventName, "0");
 }
 
-void cGameRoot::returnToMenus() { gameStatus = Menus; }
+void cGameRoot::returnToMenus() {
+    if (board) {
+        board->clearContactList();
+        board->clear_list_idol_for_delete();
+        board->RemoveAllEntityFromLevel();
+        board->clearGameLevelLines();
+        board->clearGameLib();
+        board->clearBackgroundLevel();
+        // The root's reference is the board's last one.
+        removeChild(board, true);
+        board = nullptr;
+    }
+    gameStatus = Menus;
+}
 
 const char* cGameRoot::countPlayEventName(int countPlay) {
     if (countPlay <= 10) return nullptr;
@@ -101,6 +132,16 @@ void cGameRoot::StartGameLevel() {
     if (const char* name = countPlayEventName(profile->CountPlay))
         profile->SendStatistic(name, cKivConvert::convert_int_to_txt_string(profile->CountPlay));
     profile->StartLevel();
+
+    board = new cBoard();
+    board->autorelease();
+    board->loadXML();
+    board->initScene();
+    board->loadNewLevel();
+    board->setVisible(true);
+    addChild(board);
+    board->setLevelStatus(BoardStatusPlay);
+    board->StartGame();
 }
 
 void cGameRoot::AdRewardsVideo() {

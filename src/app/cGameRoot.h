@@ -13,6 +13,7 @@ class Touch;
 class EventTouch;
 }  // namespace engine
 
+class cAdsControl;
 class cProfile;
 class cBoard;
 class cMusicControl;
@@ -41,6 +42,7 @@ public:
     int getStartupStep() const { return startupStep; }
     float getStartupTimer() const { return startupTimer; }
     cProfile* getProfile() const { return profile; }
+    cAdsControl* getAdsControl() const { return adsControl; }
     cBoard* getBoard() const { return board; }
     cMusicControl* getMusic() const { return music; }
     engine::Layer* getPopupLayer() const { return popupLayer; }
@@ -50,8 +52,10 @@ private:
     void runStartupSequence(float dt);
     void finishStartup(const char* eventName);
     void returnToMenus();
+    void wireBoardHost();
 
     int uniqIdCounter = 0;
+    cAdsControl* adsControl = nullptr;
     engine::Layer* popupLayer = nullptr;
     engine::Layer* topLayer = nullptr;
     float startupTimer = 1.0f;

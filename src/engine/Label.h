@@ -1,6 +1,8 @@
 #pragma once
 // A text node rasterised with FreeType from a TTF file. Default anchor (0.5, 0.5); its
-// content size is the size of the rendered text (or the dimensions when set).
+// content size is the size of the rendered text (or the dimensions when set). Lines break
+// at "\n"; with a dimension width, long lines also wrap at spaces. The text is drawn in the
+// text colour, tinted by the node's colour and opacity.
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 
 namespace engine {
 class Texture2D;
+class FontFace;
 
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
@@ -34,6 +37,10 @@ public:
     void setAlignment(TextHAlignment h, TextVAlignment v);
     TextHAlignment getHorizontalAlignment() const { return hAlign_; }
 
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+    // The rendered text (white, coverage in alpha); null for an empty string.
+    const Texture2D* getTexture() const { return glyphs_; }
+
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
@@ -47,7 +54,7 @@ private:
     TextVAlignment vAlign_ = TextVAlignment::Top;
     Color4B textColor_;
     Texture2D* glyphs_ = nullptr;  // the rendered text as an alpha texture
-    bool dirty_ = true;
+    FontFace* face_ = nullptr;     // shared, owned by the face cache
 };
 
 }  // namespace engine

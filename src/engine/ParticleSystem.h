@@ -1,6 +1,11 @@
 #pragma once
 // A particle emitter read from a particle description file (root element "Particles").
-// Particles are simulated in the node's own update, with the game's seeded generator.
+// Particles are simulated in the node's own update (scheduled when the node enters the
+// scene), with the game's seeded generator. A new system is active: it emits from its
+// position from the first update on. Position types: Free keeps particles where they were
+// emitted in the world; Relative keeps them in the parent's space (they follow the parent,
+// not the emitter); Grouped keeps them in the emitter's own space. The emission angle is
+// in degrees, counter-clockwise from +x (90 = up). A missing texture draws flat squares.
 #include <string>
 #include <vector>
 
@@ -26,6 +31,8 @@ struct ParticleConfig {
     bool additive = false;
     // Reads a description; false when the file is missing or has no "Particles" root.
     static bool load(const std::string& file, ParticleConfig& out);
+    // Reads a description from XML text.
+    static bool parse(const std::string& xml, ParticleConfig& out);
 };
 
 class ParticleSystem : public Node {
@@ -52,6 +59,9 @@ public:
     void setAutoRemoveOnFinish(bool r) { autoRemove_ = r; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     const ParticleConfig& getConfig() const { return config_; }
+    Texture2D* getTexture() const { return texture_; }
+    // Live particle positions (in the space of the position type).
+    Vec2 getParticlePosition(size_t i) const { return particles_[i].pos; }
     const std::string& getFile() const { return file_; }
 
     void update(float dt) override;
@@ -68,6 +78,7 @@ private:
         Color4F color, deltaColor;
     };
     void emit();
+    Vec2 emissionPoint() const;
 
     ParticleConfig config_;
     std::string file_;

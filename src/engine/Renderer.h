@@ -36,7 +36,8 @@ public:
     // Starts collecting a frame whose design space maps to `frame` with this transform.
     void begin(const AffineTransform& designToFrame);
     void addQuad(const QuadCommand& cmd);
-    // Draws the collected commands into the frame (after clearing it to `clear`).
+    // Draws the collected commands into the frame (after clearing it to `clear`). The
+    // commands stay available through commands() until the next begin().
     void render(Frame& frame, const Color4B& clear = Color4B(0, 0, 0, 255));
     // Visits the scene and renders it in one go.
     void renderScene(Node* scene, Frame& frame, const AffineTransform& designToFrame,

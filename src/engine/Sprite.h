@@ -1,6 +1,10 @@
 #pragma once
 // A textured quad node. Its content size is the texture rectangle's size (texture pixels,
 // origin top-left); default anchor (0.5, 0.5).
+//
+// A sprite without a texture (empty, or its file could not be loaded) draws a flat quad in
+// its colour over its content size; with the zero content size of an empty sprite it draws
+// nothing, so empty sprites serve as plain containers.
 #include <string>
 
 #include "engine/Node.h"
@@ -38,8 +42,9 @@ public:
     void setOpacityModifyRGB(bool m) { opacityModifyRGB_ = m; }
     bool isOpacityModifyRGB() const { return opacityModifyRGB_; }
 
-    // Texture coordinates of the quad corners, in texture units (1.0 = whole texture):
-    // bottom-left, bottom-right, top-left, top-right.
+    // Texture coordinates of the quad corners, in texture units (1.0 = whole texture, v = 0
+    // at the top row): bottom-left, bottom-right, top-left, top-right. setTextureRect, the
+    // flips and setTexture recompute them from the rectangle.
     enum Corner { BL = 0, BR = 1, TL = 2, TR = 3 };
     Vec2 getTexCoord(int corner) const { return uv_[corner]; }
     void setTexCoord(int corner, const Vec2& uv) { uv_[corner] = uv; }
@@ -48,6 +53,8 @@ public:
 
 protected:
     void updateTexCoords();
+    // Colour and opacity of the quad (the colour premultiplied when opacity modifies RGB).
+    Color4B quadColor() const;
 
     Texture2D* texture_ = nullptr;
     Rect rect_;

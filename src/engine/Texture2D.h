@@ -27,6 +27,8 @@ public:
     const std::string& getPath() const { return path_; }
     // Colour at pixel (x, y), y from the top; outside the image: transparent.
     Color4B pixelAt(int x, int y) const;
+    // True when every pixel has alpha 255 (lets the renderer copy instead of blending).
+    bool isOpaque() const { return opaque_; }
 
     void setFilter(Filter minFilter, Filter magFilter) { minFilter_ = minFilter; magFilter_ = magFilter; }
     void setWrap(Wrap s, Wrap t) { wrapS_ = s; wrapT_ = t; }
@@ -39,6 +41,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     std::string path_;
+    bool opaque_ = false;
     Filter minFilter_ = Filter::Linear, magFilter_ = Filter::Linear;
     Wrap wrapS_ = Wrap::Clamp, wrapT_ = Wrap::Clamp;
 };

@@ -2,6 +2,7 @@
 
 #include "HeadlessAudioEngine.h"
 #include "cAppDelegate.h"
+#include "cBoard.h"
 #include "cGameRoot.h"
 #include "cProfile.h"
 #include "engine/AudioEngine.h"
@@ -162,4 +163,22 @@ TEST_F(GameRootTest, LayersSitAtTheirPlaces) {
     EXPECT_EQ(root->getPopupLayer()->getLocalZOrder(), 100);
     EXPECT_EQ(root->getTopLayer()->getLocalZOrder(), 101);
     EXPECT_FLOAT_EQ(root->getTopLayer()->getGlobalZOrder(), 1.f);
+}
+
+TEST_F(GameRootTest, LeaveBoardTearsTheBoardDownOnTheNextFrame) {
+    launch();
+    runUntil([&] { return root->getStartupStep() == 2; }, 200);
+    root->getProfile()->curWorld = 1;
+    root->getProfile()->curLevel = 1;
+    root->StartGameLevel();
+    ASSERT_NE(root->getBoard(), nullptr);
+    EXPECT_EQ(root->getBoard()->getParent(), root);
+    const int idBefore = root->createUniqIdObject();
+    root->setGameStatus(LeaveBoard);
+    EXPECT_NE(root->getBoard(), nullptr);  // not in the same frame
+    engine::Director::getInstance().mainLoop(1.f / 60.f);
+    EXPECT_EQ(root->getBoard(), nullptr);
+    EXPECT_EQ(cBoard::m_this, nullptr);
+    EXPECT_EQ(root->getGameStatus(), Menus);
+    EXPECT_EQ(root->createUniqIdObject(), idBefore + 1);  // ids go on across boards
 }

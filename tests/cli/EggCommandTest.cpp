@@ -69,7 +69,8 @@ TEST(EggRun, FirstRunThenReturn) {
     EXPECT_EQ(countLines(ev, "kivFirstRun"), 0);
     EXPECT_EQ(countLines(ev, "kivReturn"), 0);
     // At frame 120 or later.
-    const size_t at = ev.find("{\"frame\":");
+    const size_t name = ev.find("\"kivAppRun\"");
+    const size_t at = ev.rfind("{\"frame\":", name);
     ASSERT_NE(at, std::string::npos);
     EXPECT_GE(std::stol(ev.substr(at + 9)), 120);
 
@@ -77,7 +78,8 @@ TEST(EggRun, FirstRunThenReturn) {
     r = runEgg(run(save, "--frames 200 --events " + shellQuote(events2)));
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string ev2 = readFile(events2);
-    EXPECT_EQ(ev2.rfind("{\"frame\":0,\"type\":\"event\",\"name\":\"kivReturn\"", 0), 0u) << ev2;
+    EXPECT_NE(ev2.find("{\"frame\":0,\"type\":\"event\",\"name\":\"kivReturn\",\"value\":\"0\"}"), std::string::npos)
+        << ev2;
     EXPECT_EQ(countLines(ev2, "kivAppRun"), 0);
 }
 
@@ -115,3 +117,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenProfile,
                          ::testing::Values(std::string(""), std::string("<main><Setting ver=\"2\""),
                                            std::string("\x01\x02garbage\xff\xfe", 12),
                                            std::string("<other/>")));
+
+TEST(EggRun, LevelOptionStartsTheLevelAfterStartUp) {
+    TempDir save("egg_cli");
+    const std::string s = (save.path() / "s.json").string(), e = (save.path() / "e.jsonl").string();
+    // First run: start-up takes 120 frames, so at 100 frames no board exists yet.
+    EggResult r = runEgg(run(save, "--frames 100 --level 1:1 --state " + shellQuote(s)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(readFile(s).find("\"board\":null"), std::string::npos) << readFile(s);
+    // Later run: start-up ends in the first frame.
+    r = runEgg(run(save, "--frames 30 --level 1:1 --state " + shellQuote(s) + " --events " + shellQuote(e)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string state = readFile(s);
+    EXPECT_NE(state.find("\"board\":{\"status\":3"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"curWorld\":1,\"curLevel\":1"), std::string::npos) << state;
+    const std::string ev = readFile(e);
+    // Start-up ends in frame 0; the level starts in the frame after it.
+    EXPECT_NE(ev.find("{\"frame\":1,\"type\":\"event\",\"name\":\"kivStart\""), std::string::npos) << ev;
+    EXPECT_NE(ev.find("\"LevelStart_1\""), std::string::npos) << ev;
+}

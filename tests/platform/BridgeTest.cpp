@@ -50,3 +50,30 @@ TEST(DesktopBridge, PrintsStoreShareAndRate) {
     EXPECT_EQ(readAll(f), "[Main] OpenAppStore market://x\n");
     std::fclose(f);
 }
+
+TEST(DesktopBridge, AdsOffMeansTheAdsClassIsMissing) {
+    cDesktopBridge desktop(true, nullptr, false);
+    bool r = true;
+    EXPECT_FALSE(desktop.callStaticVoid("KivAds", "LoadBannerAd", "()V", {}));
+    EXPECT_FALSE(desktop.callStaticBool("KivAds", "readyRewardedAd", "()Z", {}, r));
+}
+
+TEST(DesktopBridge, SimulatedAdsAreReadyOneSecondAfterALoad) {
+    cDesktopBridge desktop(true, nullptr, true);
+    bool ready = true;
+    ASSERT_TRUE(desktop.callStaticVoid("KivAds", "preLoadInterstitialAd", "()V", {}));
+    desktop.callStaticBool("KivAds", "readyInterstitialAd", "()Z", {}, ready);
+    EXPECT_FALSE(ready);
+    for (int i = 0; i < 59; ++i) desktop.advance(1.f / 60.f);
+    desktop.callStaticBool("KivAds", "readyInterstitialAd", "()Z", {}, ready);
+    EXPECT_FALSE(ready);
+    desktop.advance(1.f / 30.f);
+    desktop.callStaticBool("KivAds", "readyInterstitialAd", "()Z", {}, ready);
+    EXPECT_TRUE(ready);
+    bool shown = false;
+    desktop.callStaticBool("KivAds", "showInterstitial", "()Z", {}, shown);
+    EXPECT_TRUE(shown);
+    desktop.callStaticBool("KivAds", "showInterstitial", "()Z", {}, shown);
+    EXPECT_FALSE(shown);  // used up
+    EXPECT_FALSE(desktop.callStaticVoid("KivAds", "noSuchMethod", "()V", {}));
+}

@@ -62,7 +62,7 @@ int GameSession::start(std::string& error) {
     engine::Random::seed(options_.seed);
     engine::AudioEngine::install(audioEngine_ ? audioEngine_ : &audio_);
 
-    desktop_ = std::make_unique<cDesktopBridge>(options_.consent, stdout);
+    desktop_ = std::make_unique<cDesktopBridge>(options_.consent, stdout, options_.adsSim);
     if (eventsFile_) {
         recorder_ = std::make_unique<cRecordingBridge>(desktop_.get(), eventsFile_);
         cPlatformBridge::install(recorder_.get());
@@ -127,6 +127,7 @@ bool GameSession::runFrame(long frame, float dt) {
     applyInputFor(frame);
     if (quit_) return false;
     engine::Director::getInstance().mainLoop(dt);
+    if (engine::Director::getInstance().isAnimating()) desktop_->advance(dt);
     ++framesRun_;
     takeShotsFor(frame);
     return !engine::Director::getInstance().isEndRequested();

@@ -1,0 +1,244 @@
+// The frame loop: fixed-step physics, contact dispatch, entity driving and the status machine.
+#include <cmath>
+
+#include "cBoard.h"
+#include "cGameRoot.h"
+#include "cKivConvert.h"
+#include "cMusic.h"
+#include "cProfile.h"
+#include "engine/Random.h"
+
+namespace {
+
+int livesLeft() { return cProfile::m_this ? cProfile::m_this->Life : 0; }
+
+void sendStatistic(const std::string& name) {
+    if (cProfile::m_this) cProfile::m_this->SendStatistic(name, "0");
+}
+
+}  // namespace
+
+void cBoard::setLevelStatus(eBoardStatus s) {
+    switch (s) {
+    case BoardStatusNone:
+        levelStatus = s;
+        break;
+    case BoardStatusPause:
+        previousStatus = levelStatus;
+        levelStatus = s;
+        break;
+    case BoardStatusResume:
+        levelStatus = previousStatus;
+        break;
+    case BoardStatusPlay:
+        levelStatus = s;
+        statusTime = 0.f;
+        cameraShow = false;
+        setMenuButtonActive(true);
+        break;
+    case BoardStatusDeath:
+        levelStatus = s;
+        statusTime = 0.f;
+        setMenuButtonActive(false);
+        break;
+    case BoardStatusWin:
+    case BoardStatusAfterDeath:
+    case BoardStatusIdle:
+        levelStatus = s;
+        statusTime = 0.f;
+        break;
+    }
+}
+
+void cBoard::update(float dt) {
+    engine::Layer::update(dt);
+    statusTime += dt;
+    if (joystickHeld) joystickHoldTime += dt;
+    switch (levelStatus) {
+    case BoardStatusPlay: updatePlay(dt); break;
+    case BoardStatusWin: updateWin(dt); break;
+    case BoardStatusDeath: updateDeath(dt); break;
+    case BoardStatusAfterDeath: updateAfterDeath(dt); break;
+    default: break;
+    }
+}
+
+// Positional sounds, the player's own step, particles, the camera and the player's broken
+// pieces hook in at the marked places of the four sequences below.
+
+void cBoard::updatePlay(float dt) {
+    // positional sounds: updateSndEffect(dt)
+    if (!cameraShow) stepPhysics(dt);
+    mathContactList();
+    updateEntinityPos(dt);
+    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    samplePlayerSpeed(dt);
+    // particles and camera: updateParticle(dt), updateBacgroundMove(dt)
+    detachPendingNodes();
+    ClearIdolPhisicList();
+    if (livesLeft() <= 0) {
+        levelStatus = BoardStatusDeath;
+        statusTime = 0.f;
+        setMenuButtonActive(false);
+    }
+}
+
+void cBoard::updateWin(float dt) {
+    // positional sounds: updateSndEffect(dt)
+    stepPhysics(dt);
+    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    mathContactList();
+    playerDies();
+    detachPendingNodes();
+    ClearIdolPhisicList();
+    destroyLevelEntities();
+    clearContactList();
+    clearBackgroundLevel();
+    // level particles are removed here
+    if (cProfile::m_this) cProfile::m_this->WinLevel();
+    if (host_.showLevelComplete) host_.showLevelComplete(this);
+    hideHeadUpPictures();
+    previousStatus = BoardStatusWin;
+    levelStatus = BoardStatusPause;
+}
+
+void cBoard::updateDeath(float dt) {
+    // positional sounds: updateSndEffect(dt)
+    stepPhysics(dt);
+    updateEntinityPos(dt);
+    mathContactList();
+    // the player breaks into pieces here: addEggParts()
+    playerDies();
+    clearContactList();
+    detachPendingNodes();
+    ClearIdolPhisicList();
+    levelStatus = BoardStatusAfterDeath;
+    statusTime = 0.f;
+}
+
+void cBoard::updateAfterDeath(float dt) {
+    // positional sounds: updateSndEffect(dt)
+    stepPhysics(dt);
+    updateEntinityPos(dt);
+    mathContactList();
+    // the broken pieces move here: updateEggPartsPos(dt)
+    if (statusTime <= 4.0f) return;
+    if (livesLeft() >= 1) {
+        if (!chk_show_ads()) {
+            RestartLevel();
+            return;
+        }
+        // An interstitial is on screen: pause with the controls put away, then resume at
+        // once; the next frame checks again and restarts the level.
+        previousStatus = BoardStatusAfterDeath;
+        levelStatus = BoardStatusPause;
+        setGameInterfaceActive(false);
+        hideHeadUpPictures();
+        setLevelStatus(BoardStatusResume);
+        setGameInterfaceActive(true);
+        return;
+    }
+    previousStatus = BoardStatusAfterDeath;
+    levelStatus = BoardStatusPause;
+    if (host_.showLifeEnded) host_.showLifeEnded(this);
+    setGameInterfaceActive(false);
+    hideHeadUpPictures();
+    sendStatistic("kivEggDie_lev_" + levelDeathKey());
+}
+
+void cBoard::samplePlayerSpeed(float dt) {
+    speedSampleTimer += dt;
+    if (speedSampleTimer <= 0.1f) return;
+    b2Body* body = playerBody();
+    if (body) {
+        const b2Vec2 c = body->GetWorldCenter();
+        const engine::Vec2 now(c.x * kPixelsPerMeter, c.y * kPixelsPerMeter);
+        playerSpeed.x = std::round((now.x - speedSampleLastPos.x) / speedSampleTimer);
+        playerSpeed.y = std::round((now.y - speedSampleLastPos.y) / speedSampleTimer);
+        speedSampleLastPos = now;
+    }
+    speedSampleTimer = 0.f;
+}
+
+std::string cBoard::levelDeathKey() const {
+    std::string key = cProfile::m_this ? cProfile::m_this->getLevelKey() : std::string("0");
+    key += pitStopReached ? "_" + cKivConvert::convert_int_to_txt_string(pitStopNumber) : "_s";
+    return key;
+}
+
+void cBoard::EggDead(int player) {
+    if (levelStatus != BoardStatusPlay) return;
+    levelStatus = BoardStatusDeath;
+    statusTime = 0.f;
+    setMenuButtonActive(false);
+    // The life, the counters and the death's analytics event follow with the counters.
+}
+
+void cBoard::StartGame() {
+    AddLineObjToLevel();
+    CreateBackgroundLevel();
+    // the player, the counters and the zoom: addEgg(), updateGoldLife(), ChangeGlobalZoom(false)
+}
+
+void cBoard::RestartLevel() {
+    hideBossBar();
+    clearContactList();
+    detachPendingNodes();
+    ClearIdolPhisicList();
+    // the player's broken pieces are destroyed here
+    destroyLevelEntities();
+    clearContactList();
+    AddLineObjToLevel();
+    // the player and the counters: addEgg(), updateGoldLife()
+    setLevelMusic(levelMusicName);
+    // a reached pit stop moves the player there: pitstop_run(pitStopNumber)
+    levelStatus = BoardStatusPlay;
+    statusTime = 0.f;
+    cameraShow = false;
+    setMenuButtonActive(true);
+}
+
+void cBoard::NextLevel() {
+    if (cProfile::m_this && cProfile::m_this->NextLevel()) {
+        loadNewLevel();
+        CreateBackgroundLevel();
+        AddLineObjToLevel();
+        // the player: addEgg()
+        levelStatus = BoardStatusPlay;
+        statusTime = 0.f;
+        cameraShow = false;
+        setMenuButtonActive(true);
+        return;
+    }
+    levelStatus = BoardStatusIdle;
+    statusTime = 0.f;
+    if (host_.leaveBoard)
+        host_.leaveBoard(this);
+    else if (cGameRoot::m_this)
+        cGameRoot::m_this->setGameStatus(LeaveBoard);
+}
+
+bool cBoard::chk_show_ads() {
+    cProfile* profile = cProfile::m_this;
+    if (!profile) return false;
+    const int before = profile->adCountdown--;
+    if (before >= 2) return false;
+    profile->adCountdown = 1 + engine::Random::randInt() % 2;
+    return host_.showInterstitial ? host_.showInterstitial(this) : false;
+}
+
+void cBoard::setLevelMusic(const std::string& name) {
+    if (musicLib.empty()) return;
+    const sSoundLib* entry = &musicLib.front();
+    for (const sSoundLib& s : musicLib)
+        if (s.name == name) {
+            entry = &s;
+            break;
+        }
+    if (!entry->music) return;
+    if (!levelMusic) levelMusic = new cMusic();
+    levelMusic->file = entry->music->file;
+    levelMusic->music = entry->music->music;
+    levelMusic->loop = entry->music->loop;
+    levelMusic->Play();
+}

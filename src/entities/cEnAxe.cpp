@@ -1,0 +1,3 @@
+#include "cEnAxe.h"
+
+cEnAxe::cEnAxe() = default;

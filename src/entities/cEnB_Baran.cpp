@@ -1,0 +1,3 @@
+#include "cEnB_Baran.h"
+
+cEnB_Baran::cEnB_Baran() = default;

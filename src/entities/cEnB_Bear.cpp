@@ -1,0 +1,3 @@
+#include "cEnB_Bear.h"
+
+cEnB_Bear::cEnB_Bear() = default;

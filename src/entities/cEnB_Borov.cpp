@@ -1,0 +1,3 @@
+#include "cEnB_Borov.h"
+
+cEnB_Borov::cEnB_Borov() = default;

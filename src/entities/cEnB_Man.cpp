@@ -1,0 +1,3 @@
+#include "cEnB_Man.h"
+
+cEnB_Man::cEnB_Man() = default;

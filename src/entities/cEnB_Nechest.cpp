@@ -1,0 +1,3 @@
+#include "cEnB_Nechest.h"
+
+cEnB_Nechest::cEnB_Nechest() = default;

@@ -1,0 +1,3 @@
+#include "cEnB_Ogr.h"
+
+cEnB_Ogr::cEnB_Ogr() = default;

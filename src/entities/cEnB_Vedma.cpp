@@ -1,0 +1,3 @@
+#include "cEnB_Vedma.h"
+
+cEnB_Vedma::cEnB_Vedma() = default;

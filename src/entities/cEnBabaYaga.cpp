@@ -1,0 +1,3 @@
+#include "cEnBabaYaga.h"
+
+cEnBabaYaga::cEnBabaYaga() = default;

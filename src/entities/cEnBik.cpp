@@ -1,0 +1,3 @@
+#include "cEnBik.h"
+
+cEnBik::cEnBik() = default;

@@ -1,0 +1,8 @@
+#pragma once
+#include "cEntity.h"
+
+// The charging boss.
+class cEnBik : public cEntity {
+public:
+    cEnBik();
+};

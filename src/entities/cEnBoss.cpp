@@ -1,0 +1,3 @@
+#include "cEnBoss.h"
+
+cEnBoss::cEnBoss() = default;

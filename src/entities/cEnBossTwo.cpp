@@ -1,0 +1,3 @@
+#include "cEnBossTwo.h"
+
+cEnBossTwo::cEnBossTwo() = default;

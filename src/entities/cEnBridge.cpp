@@ -1,0 +1,3 @@
+#include "cEnBridge.h"
+
+cEnBridge::cEnBridge() = default;

@@ -1,0 +1,3 @@
+#include "cEnBullet.h"
+
+cEnBullet::cEnBullet() = default;

@@ -1,0 +1,3 @@
+#include "cEnButton.h"
+
+cEnButton::cEnButton() = default;

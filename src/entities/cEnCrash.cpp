@@ -1,0 +1,3 @@
+#include "cEnCrash.h"
+
+cEnCrash::cEnCrash() = default;

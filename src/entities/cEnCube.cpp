@@ -1,0 +1,3 @@
+#include "cEnCube.h"
+
+cEnCube::cEnCube() = default;

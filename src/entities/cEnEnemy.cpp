@@ -1,0 +1,3 @@
+#include "cEnEnemy.h"
+
+cEnEnemy::cEnEnemy() = default;

@@ -1,0 +1,8 @@
+#pragma once
+#include "cEntity.h"
+
+// A walking enemy.
+class cEnEnemy : public cEntity {
+public:
+    cEnEnemy();
+};

@@ -1,0 +1,3 @@
+#include "cEnGhost.h"
+
+cEnGhost::cEnGhost() = default;

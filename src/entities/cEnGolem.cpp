@@ -1,0 +1,3 @@
+#include "cEnGolem.h"
+
+cEnGolem::cEnGolem() = default;

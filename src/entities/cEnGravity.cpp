@@ -1,0 +1,3 @@
+#include "cEnGravity.h"
+
+cEnGravity::cEnGravity() = default;

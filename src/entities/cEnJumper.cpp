@@ -1,0 +1,3 @@
+#include "cEnJumper.h"
+
+cEnJumper::cEnJumper() = default;

@@ -1,0 +1,3 @@
+#include "cEnLut.h"
+
+cEnLut::cEnLut() = default;

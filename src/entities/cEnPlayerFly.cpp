@@ -1,0 +1,3 @@
+#include "cEnPlayerFly.h"
+
+cEnPlayerFly::cEnPlayerFly() = default;

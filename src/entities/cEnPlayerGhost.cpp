@@ -1,0 +1,3 @@
+#include "cEnPlayerGhost.h"
+
+cEnPlayerGhost::cEnPlayerGhost() = default;

@@ -1,0 +1,3 @@
+#include "cEnPress.h"
+
+cEnPress::cEnPress() = default;

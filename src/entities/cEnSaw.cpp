@@ -1,0 +1,3 @@
+#include "cEnSaw.h"
+
+cEnSaw::cEnSaw() = default;

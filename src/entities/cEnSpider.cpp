@@ -1,0 +1,3 @@
+#include "cEnSpider.h"
+
+cEnSpider::cEnSpider() = default;

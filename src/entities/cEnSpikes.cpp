@@ -1,0 +1,3 @@
+#include "cEnSpikes.h"
+
+cEnSpikes::cEnSpikes() = default;

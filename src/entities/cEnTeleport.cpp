@@ -1,0 +1,3 @@
+#include "cEnTeleport.h"
+
+cEnTeleport::cEnTeleport() = default;

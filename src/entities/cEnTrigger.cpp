@@ -1,0 +1,3 @@
+#include "cEnTrigger.h"
+
+cEnTrigger::cEnTrigger() = default;
