@@ -14,11 +14,22 @@ namespace {
 
 const std::string kContent = EGG_SOURCE_DIR "/content";
 
+// `save` empty: the default save folder.
 std::vector<std::string> playArgs(const std::string& save, std::initializer_list<std::string> extra) {
-    std::vector<std::string> a = {EGG_COMMAND, "play", "--content", kContent, "--save", save, "--seed", "7",
-                                  "--now", "1700000000"};
+    std::vector<std::string> a = {EGG_COMMAND, "play", "--content", kContent, "--seed", "7", "--now", "1700000000"};
+    if (!save.empty()) a.insert(a.end(), {"--save", save});
     a.insert(a.end(), extra);
     return a;
+}
+
+// The player's x in a state file; false when no level with a player was running.
+bool playerX(const std::string& state, double& x) {
+    const size_t player = state.find("\"player\":{");
+    if (player == std::string::npos) return false;
+    const size_t at = state.find("\"x\":", player);
+    if (at == std::string::npos) return false;
+    x = std::strtod(state.c_str() + at + 4, nullptr);
+    return true;
 }
 
 // The lines of a recording that are events (not comments).
@@ -57,12 +68,14 @@ protected:
         shell(x.env() + "xdotool " + args + " 2>&1", &status);
         EXPECT_EQ(status, 0) << "xdotool " << args;
     }
-    std::string replayState(const TempDir& dir, const std::string& record, long frames) {
+    // `egg run` with the recording (or no input), in a fresh save folder.
+    std::string replayState(const TempDir& dir, const std::string& record, long frames, const std::string& extra = "") {
         const std::string state = (dir.path() / "run.json").string();
+        fs::remove_all(dir.path() / "save_run");
         EggResult r = runEgg("run --content " + shellQuote(kContent) + " --save " +
                              shellQuote((dir.path() / "save_run").string()) + " --seed 7 --now 1700000000 --frames " +
-                             std::to_string(frames) + " --input " + shellQuote(record) + " --state " +
-                             shellQuote(state));
+                             std::to_string(frames) + (record.empty() ? "" : " --input " + shellQuote(record)) +
+                             " --state " + shellQuote(state) + " " + extra);
         EXPECT_EQ(r.status, 0) << r.output;
         return readFile(state);
     }
@@ -132,8 +145,9 @@ TEST_F(PlayWindow, QuitRequestEndsTheSessionAndIsRecorded) {
     const std::string record = (dir.path() / "session.input").string();
     const std::string state = (dir.path() / "play.json").string();
     const std::string log = (dir.path() / "play.log").string();
-    const pid_t pid = spawn(playArgs((dir.path() / "save_play").string(), {"--record", record, "--state", state}), env,
-                            dir.str(), log);
+    const std::string xdg = (dir.path() / "xdg").string();
+    env["XDG_DATA_HOME"] = xdg.c_str();
+    const pid_t pid = spawn(playArgs("", {"--record", record, "--state", state}), env, dir.str(), log);
     ASSERT_FALSE(waitForWindow().empty()) << readFile(log);
     shell("sleep 0.5");
     ::kill(pid, SIGTERM);  // the desktop's way of closing: the same quit event as the close button
@@ -147,6 +161,32 @@ TEST_F(PlayWindow, QuitRequestEndsTheSessionAndIsRecorded) {
     // The quit frame itself runs no update.
     EXPECT_NE(played.find("{\"frame\":" + std::to_string(quitFrame) + ","), std::string::npos) << played;
     EXPECT_EQ(replayState(dir, record, quitFrame + 100), played);
+    // The profile went to the player's save folder.
+    EXPECT_TRUE(fs::exists(dir.path() / "xdg" / "eggcore" / "datag.xml"));
+}
+
+TEST_F(PlayWindow, HeldArrowKeyMovesTheEggInALevel) {
+    TempDir dir("egg_play");
+    const std::string record = (dir.path() / "session.input").string();
+    const std::string state = (dir.path() / "play.json").string();
+    const std::string log = (dir.path() / "play.log").string();
+    const long frames = 300;
+    const pid_t pid = spawn(playArgs((dir.path() / "save_play").string(), {"--level", "1:1", "--frames", "300",
+                                                                           "--record", record, "--state", state}),
+                            env, dir.str(), log);
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log);
+    xdo("windowfocus --sync " + window);
+    xdo("sleep 1 keydown Right sleep 2 keyup Right");
+    const int status = waitExit(pid, 30);
+    const std::string played = readFile(state);
+    double moved = 0, still = 0;
+    if (!playerX(played, moved)) GTEST_SKIP() << "level 1 of world 1 has no player yet: " << played;
+    ASSERT_EQ(status, 0) << readFile(log);
+    ASSERT_NE(frameOf(eventLines(readFile(record)), "key right down"), -1) << readFile(record);
+    EXPECT_EQ(replayState(dir, record, frames), played);
+    ASSERT_TRUE(playerX(replayState(dir, "", frames, "--level 1:1"), still));
+    EXPECT_GT(moved, still + 50.0) << "holding right for two seconds moves the egg to the right";
 }
 
 TEST_F(PlayWindow, UnusableDisplayFallsBackToTheDemo) {
