@@ -56,7 +56,13 @@ protected:
         if (!XvfbServer::available()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
         std::string error;
         ASSERT_TRUE(x.start(error)) << error;
-        env = {{"DISPLAY", x.display().c_str()}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_AUDIODRIVER", "dummy"}};
+        // SDL's own software drawing, without GL: Mesa's GL driver keeps allocations that
+        // leak checking would report.
+        env = {{"DISPLAY", x.display().c_str()},
+               {"WAYLAND_DISPLAY", nullptr},
+               {"SDL_AUDIODRIVER", "dummy"},
+               {"SDL_RENDER_DRIVER", "software"},
+               {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
     }
     // The id of the game's window, once it is mapped ("" after the time-out).
     std::string waitForWindow() {

@@ -43,6 +43,10 @@ protected:
         const char* old = std::getenv("DISPLAY");
         oldDisplay = old ? old : "";
         ::setenv("DISPLAY", x.display().c_str(), 1);
+        // SDL's own software drawing, without GL: Mesa's GL driver keeps allocations that
+        // leak checking would report.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         videoUp = true;
     }

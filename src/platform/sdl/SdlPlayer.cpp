@@ -13,7 +13,8 @@ SdlPlayer::~SdlPlayer() {
     session_.reset();  // the game lets go of the audio engine before it closes
     input_.reset();
     window_.reset();
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    audio_.reset();
+    if (videoStarted_) SDL_Quit();
 }
 
 bool SdlPlayer::openWindow(std::string& error) {
@@ -48,9 +49,10 @@ void SdlPlayer::pollInput(long frame) {
 
 int SdlPlayer::run(std::string& error) {
     std::string audioError;
-    if (!audio_.open(audioError)) std::fprintf(stderr, "egg play: no sound (%s)\n", audioError.c_str());
+    audio_ = std::make_unique<SdlAudioEngine>();
+    if (!audio_->open(audioError)) std::fprintf(stderr, "egg play: no sound (%s)\n", audioError.c_str());
     session_ = std::make_unique<GameSession>(options_);
-    session_->setAudioEngine(&audio_);
+    session_->setAudioEngine(audio_.get());
     if (int status = session_->start(error)) return status;
 
     const double frequency = double(SDL_GetPerformanceFrequency());

@@ -37,7 +37,7 @@ private:
     RunOptions options_;
     bool videoStarted_ = false;
     std::unique_ptr<SdlWindow> window_;
-    SdlAudioEngine audio_;
+    std::unique_ptr<SdlAudioEngine> audio_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<GameSession> session_;
     engine::Frame frame_;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+// SDL keeps a session-bus connection (screen saver, input methods) through libdbus, whose
+// allocations live until the process ends; leak-checking builds are told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 SdlWindow::~SdlWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
