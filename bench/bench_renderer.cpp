@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/AutoreleasePool.h"
@@ -181,6 +184,18 @@ void BM_RenderVsSdlSoft(benchmark::State& state) {
     }
     sdl.draw();
 #endif
+    // EGG_BENCH_DUMP=DIR writes both pictures, to check that they show the same scene.
+    if (const char* dir = std::getenv("EGG_BENCH_DUMP")) {
+        ours.frame.savePNG(std::string(dir) + "/sprites_ours.png");
+#ifdef EGG_BENCH_SDL
+        Frame theirs;
+        theirs.resize(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&theirs.rgba[size_t(y) * kW * 4], static_cast<const uint8_t*>(sdl.target->pixels) + y * sdl.target->pitch,
+                        size_t(kW) * 4);
+        theirs.savePNG(std::string(dir) + "/sprites_sdl.png");
+#endif
+    }
     std::vector<double> ourMs, sdlMs;
     for (auto _ : state) {
         ourMs.push_back(timeMs([&] { ours.draw(); }));

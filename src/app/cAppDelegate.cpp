@@ -9,6 +9,8 @@
 #include "cProfile.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
+#include "engine/BMFont.h"
+#include "engine/TextureCache.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
@@ -141,4 +143,9 @@ std::string cAppDelegate::stateJson(long frame) {
     return s + "}";
 }
 
-void cAppDelegate::shutdown() { engine::Director::getInstance().reset(); }
+void cAppDelegate::shutdown() {
+    engine::Director::getInstance().reset();
+    // Nothing of the scene uses the caches any more.
+    engine::TextureCache::getInstance().removeAll();
+    engine::BMFont::clearCache();
+}

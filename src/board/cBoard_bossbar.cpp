@@ -11,10 +11,14 @@ void cBoard::createBossBar(cXmlNode* board) {
     bossBar->SetStartZorder(3000000);
     bossBar->setDirection(-1);
     hudParent()->addChild(bossBar, 2000000);
+    bossBar->retain();  // the host owns the node; the board keeps its pointer valid
 }
 
 void cBoard::removeBossBar() {
-    if (bossBar) bossBar->removeFromParent();
+    if (bossBar) {
+        bossBar->removeFromParent();
+        bossBar->release();
+    }
     bossBar = nullptr;
 }
 

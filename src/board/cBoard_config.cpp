@@ -114,6 +114,7 @@ void cBoard::createHeadUpPictures(cXmlNode* board) {
         pic->swallowTouches = swallow;
         setSpriteZ(pic, 200000.f);
         root->addChild(pic);
+        pic->retain();  // the host owns the node; the board keeps its pointer valid
         return pic;
     };
     // Counters: the file's position is relative to the top of the screen.
@@ -123,6 +124,7 @@ void cBoard::createHeadUpPictures(cXmlNode* board) {
         setSpriteZ(pic, 200000.f);
         if (pictureZ) pic->setGlobalZOrder(200000.f);
         root->addChild(pic, localZ);
+        pic->retain();
         return pic;
     };
 
@@ -138,6 +140,7 @@ void cBoard::createHeadUpPictures(cXmlNode* board) {
         p->y += H - 80.f;
     }
     root->addChild(picMenuAdd);
+    picMenuAdd->retain();
     auto inMenu = [&](const char* name, bool swallow) {
         cPicture* pic = loadPicture(board, name, false);
         pic->swallowTouches = swallow;
@@ -211,7 +214,10 @@ std::vector<cPicture*> cBoard::headUpPictures() const {
 
 void cBoard::removeHeadUpPictures() {
     for (cPicture* pic : headUpPictures())
-        if (pic) pic->removeFromParent();
+        if (pic) {
+            pic->removeFromParent();
+            pic->release();
+        }
     picJostik = picJump = picFire = picGhost = picFly = picChange = nullptr;
     picMenuButton = picMenuButtonRotate = picMenuAdd = nullptr;
     picLife = picStarToLife = picBone = picWings = nullptr;

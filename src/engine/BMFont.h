@@ -21,7 +21,7 @@ public:
     // The font of a .fnt file (a content path or a full path); null when the file or one of
     // its pages cannot be read, or it lacks the "common" line.
     static BMFont* get(const std::string& file);
-    // Forgets every font (between tests).
+    // Forgets every font (between tests, when no label uses them any more).
     static void clearCache();
 
     // Parses .fnt text; pages are loaded relative to `dir` (with a trailing "/").

@@ -153,7 +153,7 @@ void Label::rebuild() {
     setContentSize(Size(cw, ch));
     if (lines.empty() || textW <= 0) return;
 
-    const int W = std::min(int(std::ceil(cw)), 8192), H = std::min(int(std::ceil(ch)), 8192);
+    const int W = int(std::ceil(std::clamp(cw, 0.f, 4096.f))), H = int(std::ceil(std::clamp(ch, 0.f, 4096.f)));
     if (W <= 0 || H <= 0) return;
     std::vector<uint8_t> rgba(size_t(W) * size_t(H) * 4, 0);
     int top = 0;

@@ -8,11 +8,19 @@
 #include "engine/Node.h"
 #include "engine/Texture2D.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(EGG_RENDER_NO_SIMD)
 #include <emmintrin.h>
 #define EGG_RENDER_SSE2 1
 #else
 #define EGG_RENDER_SSE2 0
+#endif
+// 256-bit versions of the widest loops, chosen at run time on processors that have AVX2.
+#if EGG_RENDER_SSE2 && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define EGG_RENDER_AVX2 1
+#define EGG_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define EGG_RENDER_AVX2 0
 #endif
 
 namespace engine {
@@ -147,6 +155,24 @@ struct NearestSampler {
         if (Aligned) row = t.pixels + size_t(wrapIndex<RT>(c.v >> kFix, t.h)) * t.stride;
     }
     void fetch(uint32_t* out, int n) {
+        if (Aligned && c.du == kOne) {
+            // One texel per pixel: copy runs of the texture row between wraps.
+            int i = 0;
+            while (i < n) {
+                const int64_t xi = c.u >> kFix;
+                if (xi >= 0 && xi < t.w) {
+                    const int run = int(std::min<int64_t>(n - i, t.w - xi));
+                    std::memcpy(out + i, row + size_t(xi) * 4, size_t(run) * 4);
+                    i += run;
+                    c.u += int64_t(run) << kFix;
+                    if (RS && c.u >= pw) c.u -= pw;
+                } else {
+                    out[i++] = load32(row + size_t(wrapIndex<RS>(xi, t.w)) * 4);
+                    step<RS>(c.u, c.du, pw);
+                }
+            }
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const int x = wrapIndex<RS>(c.u >> kFix, t.w);
             const uint8_t* r = Aligned ? row : t.pixels + size_t(wrapIndex<RT>(c.v >> kFix, t.h)) * t.stride;
@@ -157,6 +183,41 @@ struct NearestSampler {
     }
 };
 
+#if EGG_RENDER_AVX2
+inline bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// bilerpRun() eight pixels at a time; returns how many pixels it did.
+EGG_TARGET_AVX2 int bilerpRunAvx2(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n, uint32_t w00,
+                                  uint32_t w10, uint32_t w01, uint32_t w11) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k00 = _mm256_set1_epi16(short(w00)), k10 = _mm256_set1_epi16(short(w10));
+    const __m256i k01 = _mm256_set1_epi16(short(w01)), k11 = _mm256_set1_epi16(short(w11));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint8_t* p0 = r0 + size_t(i) * 4;
+        const uint8_t* p1 = r1 + size_t(i) * 4;
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p0));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p0 + 4));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p1));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p1 + 4));
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(a0, zero), k00);
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(a1, zero), k10));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(b0, zero), k01));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(b1, zero), k11));
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(a0, zero), k00);
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(a1, zero), k10));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(b0, zero), k01));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(b1, zero), k11));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
+    }
+    return i;
+}
+#endif
+
 #if EGG_RENDER_SSE2
 // Bilinear filter with the same weights for every pixel: out[i] is the weighted sum of
 // r0[i], r0[i + 1], r1[i], r1[i + 1]. Same arithmetic as bilerp(), four pixels at a time.
@@ -166,6 +227,9 @@ inline void bilerpRun(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n
     const __m128i k00 = _mm_set1_epi16(short(w00)), k10 = _mm_set1_epi16(short(w10));
     const __m128i k01 = _mm_set1_epi16(short(w01)), k11 = _mm_set1_epi16(short(w11));
     int i = 0;
+#if EGG_RENDER_AVX2
+    if (n >= 8 && hasAvx2()) i = bilerpRunAvx2(out, r0, r1, n, w00, w10, w01, w11);
+#endif
     for (; i + 4 <= n; i += 4) {
         const uint8_t* p0 = r0 + size_t(i) * 4;
         const uint8_t* p1 = r1 + size_t(i) * 4;
@@ -401,11 +465,65 @@ inline void blendPixel(uint8_t* dst, uint32_t s, const PixelParams& p) {
     store32(dst, blendGeneral(load32(dst), s, p.srcFactor, p.dstFactor));
 }
 
+#if EGG_RENDER_AVX2
+// blendRun() eight pixels at a time; returns how many pixels it did.
+template <Mod M, Blend B>
+EGG_TARGET_AVX2 int blendRunAvx2(uint8_t* dst, const uint32_t* src, int n, const PixelParams& p) {
+    const __m256i zero = _mm256_setzero_si256();
+    const short r = short(p.cr), g = short(p.cg), b = short(p.cb), a = short(p.ca);
+    const __m256i tint = _mm256_setr_epi16(r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a);
+    const __m256i k256 = _mm256_set1_epi16(256);
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        if (M == Mod::Tint) {
+            slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, tint), 8);
+            shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, tint), 8);
+            s = _mm256_packus_epi16(slo, shi);
+        }
+        uint8_t* d8 = dst + size_t(i) * 4;
+        if (B == Blend::Copy) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), s);
+            continue;
+        }
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        if (B == Blend::Alpha && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), s);
+            continue;
+        }
+        __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+        __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+        alo = _mm256_add_epi16(alo, _mm256_srli_epi16(alo, 7));
+        ahi = _mm256_add_epi16(ahi, _mm256_srli_epi16(ahi, 7));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d8));
+        if (B == Blend::Alpha) {
+            const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+            const __m256i rlo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(k256, alo))), 8);
+            const __m256i rhi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(k256, ahi))), 8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), _mm256_packus_epi16(rlo, rhi));
+        } else {
+            const __m256i tlo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, alo), 8);
+            const __m256i thi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, ahi), 8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), _mm256_adds_epu8(d, _mm256_packus_epi16(tlo, thi)));
+        }
+    }
+    return i;
+}
+#endif
+
 // Modulates and blends a run of source pixels into the frame. The vector paths compute
 // exactly what modulate() and blendPixel() compute.
 template <Mod M, Blend B>
 void blendRun(uint8_t* dst, const uint32_t* src, int n, const PixelParams& p) {
     int i = 0;
+#if EGG_RENDER_AVX2
+    if (B != Blend::General && n >= 8 && hasAvx2()) i = blendRunAvx2<M, B>(dst, src, n, p);
+#endif
 #if EGG_RENDER_SSE2
     if (B != Blend::General) {
         const __m128i zero = _mm_setzero_si128();

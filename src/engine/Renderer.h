@@ -1,6 +1,15 @@
 #pragma once
 // The software renderer: nodes submit textured quads during a visit; render() stable-sorts
 // them by global z and rasterises them into an RGBA frame with the blend factors.
+//
+// Rasterising: a quad is an affine-transformed parallelogram (or, when its corners or
+// texture coordinates are not affine, the two triangles BL-BR-TL and BR-TR-TL). A pixel is
+// covered when its centre lies inside; left and top edges are inclusive, right and bottom
+// edges exclusive, so quads that share an edge never draw a pixel twice. The texture is
+// sampled with its filter (the min filter when minified) and wrap modes; the texel is
+// multiplied by the quad colour, then blended with the GL factors (an unknown factor makes
+// the quad use the default alpha blending). No memory is allocated per frame once the
+// command list has reached its size.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +33,7 @@ struct Frame {
 struct QuadCommand {
     float globalZ = 0.f;
     uint32_t order = 0;
-    const Texture2D* texture = nullptr;  // null: a flat-coloured quad
+    const Texture2D* texture = nullptr;  // null: a flat-coloured quad (the caller keeps it alive)
     Vec2 pos[4];  // world (design) space: BL, BR, TL, TR
     Vec2 uv[4];   // texture units
     Color4B color;

@@ -1,5 +1,6 @@
 #include "cAdsControl.h"
 
+#include "cAdsCallbacks.h"
 #include "cKivVibrate.h"
 #include "cKivadsAndroidAdmob.h"
 #include "cProfile.h"
@@ -25,6 +26,8 @@ cAdsControl::~cAdsControl() = default;
 void cAdsControl::runAdsControl() { cKivVibrate::GDRPShowAsk(); }
 
 void cAdsControl::update(float dt) {
+    // Callbacks of the ad system that arrived since the last frame, on the game's thread.
+    cAdsCallbacks::dispatchPending();
     if (waitingForConsent) {
         pollConsent(dt);
         return;

@@ -2,17 +2,9 @@
 
 #include "cPlatformBridge.h"
 
-namespace {
-cKivadsAndroidAdmob* g_target = nullptr;
-}
+cKivadsAndroidAdmob::cKivadsAndroidAdmob() { cAdsCallbacks::install(this); }
 
-cKivadsAndroidAdmob::cKivadsAndroidAdmob() { g_target = this; }
-
-cKivadsAndroidAdmob::~cKivadsAndroidAdmob() {
-    if (g_target == this) g_target = nullptr;
-}
-
-cKivadsAndroidAdmob* cKivadsAndroidAdmob::registered() { return g_target; }
+cKivadsAndroidAdmob::~cKivadsAndroidAdmob() = default;  // the callback base uninstalls it
 
 void cKivadsAndroidAdmob::callVoid(const char* method) {
     cPlatformBridge::get()->callStaticVoid(kAdsClass, method, "()V", {});
@@ -37,18 +29,7 @@ bool cKivadsAndroidAdmob::showRewardedInterstitialAd() { return callBool("showRe
 bool cKivadsAndroidAdmob::readyRewardedInterstitialAd() { return callBool("readyRewardedInterstitialAd"); }
 void cKivadsAndroidAdmob::loadRewardedInterstitialAd() { callVoid("preLoadRewardedInterstitialAd"); }
 
-void cKivadsAndroidAdmob::BannerLoadedCompleate() {
-    if (g_target) g_target->bannerState = BannerLoaded;
-}
-
-void cKivadsAndroidAdmob::BannerLoadedFails() {
-    if (g_target) g_target->bannerState = BannerFailed;
-}
-
-void cKivadsAndroidAdmob::ClickOnBanner() {
-    if (g_target) g_target->clickOnBanner();
-}
-
-void cKivadsAndroidAdmob::GiveRewards() {
-    if (g_target) g_target->giveRewards();
-}
+void cKivadsAndroidAdmob::BannerLoadedCompleate() { bannerState = BannerLoaded; }
+void cKivadsAndroidAdmob::BannerLoadedFails() { bannerState = BannerFailed; }
+void cKivadsAndroidAdmob::ClickOnBanner() { clickOnBanner(); }
+void cKivadsAndroidAdmob::giveRewards() { cKivads::giveRewards(); }

@@ -1,9 +1,10 @@
 #pragma once
 // The provider of the Android app: every operation is one static call of the Java bridge
 // class KivAds; the bridge's native callbacks reach the one registered instance.
+#include "cAdsCallbacks.h"
 #include "cKivads.h"
 
-class cKivadsAndroidAdmob : public cKivads {
+class cKivadsAndroidAdmob : public cKivads, public cAdsCallbacks {
 public:
     static constexpr const char* kAdsClass = "KivAds";
 
@@ -24,12 +25,11 @@ public:
     bool readyRewardedInterstitialAd() override;
     void loadRewardedInterstitialAd() override;
 
-    // The native callbacks of KivAds (no-ops while no provider is registered).
-    static void BannerLoadedCompleate();
-    static void BannerLoadedFails();
-    static void ClickOnBanner();
-    static void GiveRewards();
-    static cKivadsAndroidAdmob* registered();
+    // The native callbacks of KivAds, delivered on the game's thread.
+    void BannerLoadedCompleate() override;
+    void BannerLoadedFails() override;
+    void ClickOnBanner() override;
+    void giveRewards() override;
 
 private:
     static void callVoid(const char* method);

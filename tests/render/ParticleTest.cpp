@@ -279,3 +279,20 @@ TEST_F(ParticleTest, SystemSchedulesItsOwnUpdateInTheRunningScene) {
     dir.mainLoop(0.5f);
     EXPECT_GT(ps->getParticleCount(), 0u);
 }
+
+TEST_F(ParticleTest, FinishedSystemLeavesTheRunningSceneSafely) {
+    Director& dir = Director::getInstance();
+    Scene* scene = Scene::create();
+    dir.runWithScene(scene);
+    ParticleConfig c = straight();
+    c.duration = 0.1f;
+    c.life = 0.2f;
+    const long before = Ref::liveObjects();
+    ParticleSystem* ps = ParticleSystem::createWithConfig(c);
+    ps->setAutoRemoveOnFinish(true);
+    scene->addChild(ps);
+    for (int i = 0; i < 30; ++i) dir.mainLoop(1.f / 30.f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(Ref::liveObjects(), before);  // removed, unscheduled and freed
+    dir.mainLoop(1.f / 30.f);
+}

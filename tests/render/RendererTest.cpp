@@ -346,3 +346,95 @@ TEST_F(RendererTest, FrameSavesAndReloadsAsPNG) {
     Frame empty;
     EXPECT_FALSE(empty.savePNG(rendertest::tempDir() + "empty.png"));
 }
+
+TEST_F(RendererTest, BilinearSamplingMatchesAReferenceForEveryMapping) {
+    // The texture coordinate of a frame point p is M * p + o (texels). Quads larger than
+    // the frame are used so that every pixel is compared with a straightforward bilinear
+    // filter computed in double precision.
+    const int tw = 13, th = 7, fw = 40, fh = 24;
+    auto texel = [](int x, int y) {
+        return Color4B(uint8_t(x * 19 + y * 3), uint8_t(200 - y * 25), uint8_t((x * y * 37) & 255), uint8_t(255 - x * 9));
+    };
+    Texture2D* tex = makeTexture(tw, th, texel);
+    struct Case {
+        const char* name;
+        double m00, m01, m10, m11, ox, oy;
+    } cases[] = {
+        {"unit scale, fractional offset", 1, 0, 0, 1, 3.37, -2.81},
+        {"unit scale, far offset", 1, 0, 0, 1, -1234.6, 987.2},
+        {"mirrored", -1, 0, 0, 1, 0.3, 0.45},
+        {"magnified", 0.37, 0, 0, 0.29, 0.1, 0.2},
+        {"minified", 1.7, 0, 0, 2.2, -4.4, 1.1},
+        {"rotated", 0.8, -0.6, 0.6, 0.8, 5.5, -3.25},
+        {"sheared", 1, 0.35, 0, 1, 0.5, 0.5},
+    };
+    for (Texture2D::Wrap wrap : {Texture2D::Wrap::Repeat, Texture2D::Wrap::Clamp}) {
+        tex->setWrap(wrap, wrap);
+        const bool repeat = wrap == Texture2D::Wrap::Repeat;
+        auto fetch = [&](int x, int y) {
+            if (repeat) {
+                x = ((x % tw) + tw) % tw;
+                y = ((y % th) + th) % th;
+            } else {
+                x = std::clamp(x, 0, tw - 1);
+                y = std::clamp(y, 0, th - 1);
+            }
+            return texel(x, y);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (repeat ? " repeat" : " clamp"));
+            auto map = [&](double px, double py) {
+                return std::pair<double, double>(c.m00 * px + c.m01 * py + c.ox, c.m10 * px + c.m11 * py + c.oy);
+            };
+            QuadCommand q = frameQuad(-8, -8, fw + 8.f, fh + 8.f, tex);
+            q.blend = BlendFunc{gl::ONE, gl::ZERO};  // the frame receives the filtered texel itself
+            const double corner[4][2] = {{-8, fh + 8.0}, {fw + 8.0, fh + 8.0}, {-8, -8}, {fw + 8.0, -8}};
+            for (int k = 0; k < 4; ++k) {
+                const auto [u, v] = map(corner[k][0], corner[k][1]);
+                q.uv[k] = Vec2(float(u / tw), float(v / th));
+            }
+            Renderer r;
+            const Frame f = render(r, fw, fh, Color4B(0, 0, 0, 0), {q});
+            int worst = 0;
+            for (int y = 0; y < fh; ++y)
+                for (int x = 0; x < fw; ++x) {
+                    auto [u, v] = map(x + 0.5, y + 0.5);
+                    u -= 0.5;
+                    v -= 0.5;
+                    const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+                    const double fx = u - x0, fy = v - y0;
+                    const Color4B t00 = fetch(x0, y0), t10 = fetch(x0 + 1, y0), t01 = fetch(x0, y0 + 1),
+                                  t11 = fetch(x0 + 1, y0 + 1);
+                    auto mix = [&](uint8_t a, uint8_t b, uint8_t cc, uint8_t d) {
+                        return (a * (1 - fx) + b * fx) * (1 - fy) + (cc * (1 - fx) + d * fx) * fy;
+                    };
+                    const double ref[4] = {mix(t00.r, t10.r, t01.r, t11.r), mix(t00.g, t10.g, t01.g, t11.g),
+                                           mix(t00.b, t10.b, t01.b, t11.b), mix(t00.a, t10.a, t01.a, t11.a)};
+                    const Color4B got = f.pixel(x, y);
+                    const int g[4] = {got.r, got.g, got.b, got.a};
+                    for (int ch = 0; ch < 4; ++ch) worst = std::max(worst, int(std::lround(std::fabs(g[ch] - ref[ch]))));
+                }
+            EXPECT_LE(worst, 3);
+        }
+    }
+    tex->release();
+}
+
+TEST_F(RendererTest, MinificationUsesTheMinFilterAndMagnificationTheMagFilter) {
+    // Alternating black and white columns.
+    Texture2D* tex = makeTexture(8, 1, [](int x, int) { return x % 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255); });
+    tex->setFilter(Texture2D::Filter::Nearest, Texture2D::Filter::Linear);
+    Renderer r;
+    // Minified (8 texels onto 3 pixels): nearest, so only pure black or white.
+    Frame f = render(r, 3, 1, Color4B(9, 9, 9, 255), {frameQuad(0, 0, 3, 1, tex)});
+    for (int x = 0; x < 3; ++x) EXPECT_TRUE(f.pixel(x, 0).r == 0 || f.pixel(x, 0).r == 255) << x;
+    // Magnified: linear, so grey between the columns.
+    f = render(r, 32, 1, Color4B(9, 9, 9, 255), {frameQuad(0, 0, 32, 1, tex)});
+    int grey = 0;
+    for (int x = 0; x < 32; ++x) grey += f.pixel(x, 0).r > 20 && f.pixel(x, 0).r < 235;
+    EXPECT_GT(grey, 8);
+    tex->setFilter(Texture2D::Filter::Linear, Texture2D::Filter::Nearest);
+    f = render(r, 32, 1, Color4B(9, 9, 9, 255), {frameQuad(0, 0, 32, 1, tex)});
+    for (int x = 0; x < 32; ++x) EXPECT_EQ(f.pixel(x, 0).r, (x / 4) % 2 ? 255 : 0) << x;
+    tex->release();
+}

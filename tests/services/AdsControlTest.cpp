@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cAdsCallbacks.h"
 #include "cAdsControl.h"
 #include "cKivads.h"
 #include "cKivadsAndroidAdmob.h"
@@ -122,7 +123,7 @@ TEST_F(AdsControlTest, BannerShownOnceLoaded) {
     ASSERT_GT(framesUntilProvider(100), 0);
     frames(2);
     EXPECT_EQ(bridge.count("ShowBannerAd"), 0);
-    cKivadsAndroidAdmob::BannerLoadedCompleate();
+    cAdsCallbacks::post(cAdsCallbacks::kBannerLoadedCompleate);
     frames(1);
     EXPECT_EQ(bridge.count("ShowBannerAd"), 1);
     EXPECT_EQ(bridge.countEvent("kivadsShowBanner"), 1);
@@ -137,8 +138,11 @@ TEST_F(AdsControlTest, RewardComesFromTheLastCallbackEveryTime) {
     ads->setRewardCallback(&reward);
     ads->showRewardsDontStop();
     EXPECT_EQ(bridge.countEvent("kivadsShowVideoRewards"), 1);
-    cKivadsAndroidAdmob::GiveRewards();
-    cKivadsAndroidAdmob::GiveRewards();
+    cAdsCallbacks::post(cAdsCallbacks::kGiveRewards);
+    frames(1);
+    cAdsCallbacks::post(cAdsCallbacks::kGiveRewards);
+    EXPECT_EQ(g_rewards, 1);  // delivered on the game's thread, in the next frame
+    frames(1);
     EXPECT_EQ(g_rewards, 2);
     EXPECT_EQ(bridge.countEvent("kivadsGiveRewards"), 2);
 }
@@ -170,8 +174,12 @@ TEST(KivadsAndroidAdmob, MissingJavaClassReadsAsNo) {
     EXPECT_FALSE(k->showInterstitialAd());
     EXPECT_FALSE(k->readyInterstitialAd());
     k->loadBanner();
-    cKivadsAndroidAdmob::BannerLoadedFails();
+    EXPECT_EQ(cAdsCallbacks::get(), k);
+    cAdsCallbacks::post(cAdsCallbacks::kBannerLoadedFails);
+    cAdsCallbacks::dispatchPending();
     EXPECT_EQ(k->bannerState, cKivads::BannerFailed);
     k->release();
-    cKivadsAndroidAdmob::BannerLoadedCompleate();  // nobody registered: harmless
+    EXPECT_EQ(cAdsCallbacks::get(), nullptr);
+    cAdsCallbacks::post(cAdsCallbacks::kBannerLoadedCompleate);
+    EXPECT_EQ(cAdsCallbacks::dispatchPending(), 1);  // nobody registered: dropped
 }

@@ -1,5 +1,6 @@
 #include "cDesktopBridge.h"
 
+#include "cAdsCallbacks.h"
 #include "cKivadsAndroidAdmob.h"
 
 bool cDesktopBridge::SimAd::tick(float dt) {
@@ -13,7 +14,7 @@ bool cDesktopBridge::SimAd::tick(float dt) {
 
 void cDesktopBridge::advance(float dt) {
     if (!adsSim_) return;
-    if (banner_.tick(dt)) cKivadsAndroidAdmob::BannerLoadedCompleate();
+    if (banner_.tick(dt)) cAdsCallbacks::post(cAdsCallbacks::kBannerLoadedCompleate);
     interstitial_.tick(dt);
     video_.tick(dt);
     rewardedInterstitial_.tick(dt);
@@ -21,7 +22,7 @@ void cDesktopBridge::advance(float dt) {
         rewardIn_ -= dt;
         if (rewardIn_ <= 0.f) {
             rewardIn_ = -1.f;
-            cKivadsAndroidAdmob::GiveRewards();
+            cAdsCallbacks::post(cAdsCallbacks::kGiveRewards);
         }
     }
 }
