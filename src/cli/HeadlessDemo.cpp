@@ -136,12 +136,13 @@ int HeadlessDemo::run(const std::string& reason) {
         }
         last = readState(cAppDelegate::stateJson(run));
         if (wonAt < 0 && last.boardStatus == kBoardWon) wonAt = frame;
-        if (terminal && (frame % 10 == 0 || !going)) {
+        const bool done = !going || frame + 1 == frames || (wonAt >= 0 && frame - wonAt >= kAfterWin);
+        if (terminal && (frame % 10 == 0 || done)) {
             std::printf("\r  %5.1f s  frame %ld/%ld  %s  coins %ld   ", run / 60.0, run, frames,
                         !last.hasLevel ? "no level" : wonAt >= 0 ? "won" : "playing", last.coins);
             std::fflush(stdout);
         }
-        if (!going || (wonAt >= 0 && frame - wonAt >= kAfterWin)) break;
+        if (done) break;
     }
     if (terminal) std::printf("\n");
     const long run = session.framesRun();

@@ -90,6 +90,25 @@ TEST(HeadlessDemo, PlaysTheLevelFromTheRepositorysSolution) {
     EXPECT_NE(d.output.find("world 1 level 2, no solution"), std::string::npos) << d.output;
 }
 
+TEST(HeadlessDemo, ShowsAProgressLineOnATerminal) {
+    if (!onPath("script")) GTEST_SKIP() << "script (util-linux) is not installed";
+    TempDir dir("egg_demo");
+    // script gives the demo a terminal as its output.
+    const std::string out = shell("cd " + shellQuote(dir.str()) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" +
+                                  shellQuote(dir.str()) + " script -qec " +
+                                  shellQuote(shellQuote(EGG_COMMAND) + " play --content " +
+                                             shellQuote(EGG_SOURCE_DIR "/content") + " --frames 45") +
+                                  " /dev/null");
+    // Redrawn in place, one line, ending at the last frame; the summary on a line of its own.
+    const size_t last = out.rfind('\r', out.find("demo: world"));
+    ASSERT_NE(out.find("\r  "), std::string::npos) << out;
+    EXPECT_NE(out.find("frame 1/45"), std::string::npos) << out;
+    EXPECT_NE(out.find("frame 45/45"), std::string::npos) << out;
+    EXPECT_NE(out.find("0.8 s  frame 45/45"), std::string::npos) << out;
+    EXPECT_NE(last, std::string::npos);
+    EXPECT_NE(out.find("demo: world 1 level 1: "), std::string::npos) << out;
+}
+
 TEST(HeadlessDemo, MissingContentIsAnError) {
     TempDir dir("egg_demo");
     Demo d = runDemo(dir, {"--content", (dir.path() / "nothing").string()});

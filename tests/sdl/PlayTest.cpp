@@ -153,7 +153,10 @@ TEST_F(PlayWindow, QuitRequestEndsTheSessionAndIsRecorded) {
     const std::string log = (dir.path() / "play.log").string();
     const std::string xdg = (dir.path() / "xdg").string();
     env["XDG_DATA_HOME"] = xdg.c_str();
-    const pid_t pid = spawn(playArgs("", {"--record", record, "--state", state}), env, dir.str(), log);
+    // A script given to play is part of the session: the recording holds it with the live input.
+    const std::string script = (dir.path() / "given.input").string();
+    std::ofstream(script) << "2 key z down\n3 key z up\n";
+    const pid_t pid = spawn(playArgs("", {"--input", script, "--record", record, "--state", state}), env, dir.str(), log);
     ASSERT_FALSE(waitForWindow().empty()) << readFile(log);
     shell("sleep 0.5");
     ::kill(pid, SIGTERM);  // the desktop's way of closing: the same quit event as the close button
@@ -163,6 +166,9 @@ TEST_F(PlayWindow, QuitRequestEndsTheSessionAndIsRecorded) {
     const long quitFrame = frameOf(lines, "quit");
     ASSERT_GT(quitFrame, 10) << readFile(record);
     EXPECT_EQ(lines.back(), std::to_string(quitFrame) + " quit");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "2 key z down");
+    EXPECT_EQ(lines[1], "3 key z up");
     const std::string played = readFile(state);
     // The quit frame itself runs no update.
     EXPECT_NE(played.find("{\"frame\":" + std::to_string(quitFrame) + ","), std::string::npos) << played;
@@ -190,7 +196,7 @@ TEST_F(PlayWindow, HeldArrowKeyMovesTheEggInALevel) {
     if (!playerX(played, moved)) GTEST_SKIP() << "level 1 of world 1 has no player yet: " << played;
     ASSERT_EQ(status, 0) << readFile(log);
     ASSERT_NE(frameOf(eventLines(readFile(record)), "key right down"), -1) << readFile(record);
-    EXPECT_EQ(replayState(dir, record, frames), played);
+    EXPECT_EQ(replayState(dir, record, frames, "--level 1:1"), played);
     ASSERT_TRUE(playerX(replayState(dir, "", frames, "--level 1:1"), still));
     EXPECT_GT(moved, still + 50.0) << "holding right for two seconds moves the egg to the right";
 }
