@@ -201,6 +201,35 @@ TEST_F(PlayWindow, HeldArrowKeyMovesTheEggInALevel) {
     EXPECT_GT(moved, still + 50.0) << "holding right for two seconds moves the egg to the right";
 }
 
+TEST_F(PlayWindow, WindowShowsTheRenderedFrame) {
+    if (!onPath("import") || !onPath("convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    TempDir dir("egg_play");
+    const std::string shot = (dir.path() / "frame.png").string();
+    const std::string grab = (dir.path() / "window.png").string();
+    const std::string log = (dir.path() / "play.log").string();
+    // In a level the head-up pictures stand still on a black background.
+    const pid_t pid = spawn(playArgs((dir.path() / "save").string(),
+                                     {"--level", "1:1", "--frames", "240", "--shot", "150:" + shot}),
+                            env, dir.str(), log);
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log);
+    shell("sleep 3");  // about frame 180
+    shell(x.env() + "import -window " + window + " " + shellQuote(grab));
+    waitExit(pid, 30);
+    ASSERT_TRUE(fs::exists(shot)) << readFile(log);
+    ASSERT_TRUE(fs::exists(grab));
+    auto mean = [](const std::string& file) {
+        return std::strtod(shell("convert " + shellQuote(file) + " -format '%[fx:mean]' info:").c_str(), nullptr);
+    };
+    const double frameMean = mean(shot), windowMean = mean(grab);
+    ASSERT_GT(frameMean, 0.005) << "the level shows its head-up pictures";
+    EXPECT_NEAR(windowMean, frameMean, frameMean * 0.1);
+    // Same picture, pixel for pixel up to scaling filters: the difference is small.
+    const std::string diff = shell("compare -metric RMSE " + shellQuote(shot) + " " + shellQuote(grab) +
+                                   " null: 2>&1 | sed 's/.*(\\(.*\\))/\\1/'");
+    EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.05) << diff;
+}
+
 TEST_F(PlayWindow, UnusableDisplayFallsBackToTheDemo) {
     TempDir dir("egg_play");
     EnvChanges broken = {{"DISPLAY", ":31999"}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_AUDIODRIVER", "dummy"}};
