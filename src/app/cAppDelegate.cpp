@@ -7,6 +7,7 @@
 #include "cGameRoot.h"
 #include "cMusicControl.h"
 #include "cProfile.h"
+#include "cSeasonMenu.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/BMFont.h"
@@ -31,6 +32,7 @@ void cAppDelegate::applicationDidFinishLaunching() {
     root->autorelease();
     root->loadXML();
     scene->addChild(root);
+    root->getSeasonMenu()->ShowMenu();
     director.runWithScene(scene);
 }
 
@@ -49,6 +51,8 @@ void cAppDelegate::startLevel(int world, int level) {
     if (!r) return;
     r->getProfile()->curWorld = world;
     r->getProfile()->curLevel = level;
+    // As a click on a level icon does: the menus leave the screen (and stop taking touches).
+    if (cSeasonMenu* menu = r->getSeasonMenu()) menu->HideMenu();
     r->StartGameLevel();
 }
 

@@ -7,6 +7,7 @@
 #include "cLocalize.h"
 #include "cMusicControl.h"
 #include "cProfile.h"
+#include "cSeasonMenu.h"
 #include "engine/Director.h"
 
 cGameRoot::cGameRoot() : switches(nullptr) {
@@ -36,11 +37,18 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     topLayer->setPosition(0.f, float(profile->extraHeight));
     addChild(topLayer, 101);
 
+    seasonMenu = cSeasonMenu::create();
+    seasonMenu->loadFromXML("xml/menuseason.xml");
+    addChild(seasonMenu);
+
     // Centres the 1334 x 750 design content on screens of another aspect ratio.
     popupLayer = engine::Layer::create();
     popupLayer->setGlobalZOrder(1.0f);
     popupLayer->setPosition(float(profile->extraWidth / 2), float(profile->extraHeight / 2));
     addChild(popupLayer, 100);
+
+    seasonMenu->create_levels_menu();
+    seasonMenu->HideMenu();
 
     wireBoardHost();
     scheduleUpdate();
@@ -66,6 +74,7 @@ bool cGameRoot::loadXML() {
 void cGameRoot::setGameStatus(eGameStatus status) {
     if (status < Start || status > Menus) return;
     gameStatus = status;
+    if (status == Menus) showMenus();
 }
 
 void cGameRoot::update(float dt) {
@@ -114,6 +123,13 @@ void cGameRoot::returnToMenus() {
         board = nullptr;
     }
     gameStatus = Menus;
+    showMenus();
+}
+
+void cGameRoot::showMenus() {
+    seasonMenu->ShowMenu();
+    seasonMenu->HideBoxMenu();
+    seasonMenu->ShowLevelMenu();
 }
 
 const char* cGameRoot::countPlayEventName(int countPlay) {

@@ -18,6 +18,7 @@ class cProfile;
 class cBoard;
 class cMusicControl;
 class cLocalize;
+class cSeasonMenu;
 
 class cGameRoot : public engine::Layer, public cSingleton<cGameRoot> {
 public:
@@ -47,11 +48,14 @@ public:
     cMusicControl* getMusic() const { return music; }
     engine::Layer* getPopupLayer() const { return popupLayer; }
     engine::Layer* getTopLayer() const { return topLayer; }
+    cSeasonMenu* getSeasonMenu() const { return seasonMenu; }
 
 private:
     void runStartupSequence(float dt);
     void finishStartup(const char* eventName);
     void returnToMenus();
+    // The season menu with the level menu of the current world.
+    void showMenus();
     void wireBoardHost();
 
     int uniqIdCounter = 0;
@@ -61,6 +65,7 @@ private:
     float startupTimer = 1.0f;
     int startupStep = 0;
     eGameStatus gameStatus = Start;
+    cSeasonMenu* seasonMenu = nullptr;
     cProfile* profile = nullptr;
     cXml document;
     cBoard* board = nullptr;
