@@ -207,27 +207,26 @@ TEST_F(PlayWindow, WindowShowsTheRenderedFrame) {
     const std::string shot = (dir.path() / "frame.png").string();
     const std::string grab = (dir.path() / "window.png").string();
     const std::string log = (dir.path() / "play.log").string();
-    // In a level the head-up pictures stand still on a black background.
-    const pid_t pid = spawn(playArgs((dir.path() / "save").string(),
-                                     {"--level", "1:1", "--frames", "240", "--shot", "150:" + shot}),
-                            env, dir.str(), log);
+    // Two seconds after start the main menu stands still.
+    const pid_t pid =
+        spawn(playArgs((dir.path() / "save").string(), {"--frames", "240", "--shot", "150:" + shot}), env, dir.str(), log);
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty()) << readFile(log);
     shell("sleep 3");  // about frame 180
     shell(x.env() + "import -window " + window + " " + shellQuote(grab));
-    waitExit(pid, 30);
+    EXPECT_EQ(waitExit(pid, 30), 0) << readFile(log);
     ASSERT_TRUE(fs::exists(shot)) << readFile(log);
     ASSERT_TRUE(fs::exists(grab));
     auto mean = [](const std::string& file) {
         return std::strtod(shell("convert " + shellQuote(file) + " -format '%[fx:mean]' info:").c_str(), nullptr);
     };
     const double frameMean = mean(shot), windowMean = mean(grab);
-    ASSERT_GT(frameMean, 0.005) << "the level shows its head-up pictures";
+    ASSERT_GT(frameMean, 0.05) << "the main menu is shown";
     EXPECT_NEAR(windowMean, frameMean, frameMean * 0.1);
     // Same picture, pixel for pixel up to scaling filters: the difference is small.
     const std::string diff = shell("compare -metric RMSE " + shellQuote(shot) + " " + shellQuote(grab) +
                                    " null: 2>&1 | sed 's/.*(\\(.*\\))/\\1/'");
-    EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.05) << diff;
+    EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.02) << diff;
 }
 
 TEST_F(PlayWindow, UnusableDisplayFallsBackToTheDemo) {
