@@ -229,6 +229,17 @@ TEST_F(PlayWindow, WindowShowsTheRenderedFrame) {
     EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.02) << diff;
 }
 
+TEST_F(PlayWindow, PacedToSixtyFramesASecond) {
+    TempDir dir("egg_play");
+    const std::string log = (dir.path() / "play.log").string();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = spawn(playArgs((dir.path() / "save").string(), {"--frames", "150"}), env, dir.str(), log);
+    ASSERT_EQ(waitExit(pid, 30), 0) << readFile(log);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 2.45);  // 150 frames of 1/60 s
+    EXPECT_LT(seconds, 15.0);  // slower only when a frame takes longer than 1/60 s (sanitizer builds)
+}
+
 TEST_F(PlayWindow, UnusableDisplayFallsBackToTheDemo) {
     TempDir dir("egg_play");
     EnvChanges broken = {{"DISPLAY", ":31999"}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_AUDIODRIVER", "dummy"}};

@@ -62,7 +62,7 @@ int SdlPlayer::run(std::string& error) {
     bool running = true;
     while (running) {
         const uint64_t now = SDL_GetPerformanceCounter();
-        credit += std::min(double(now - last) / frequency, kMaxCatchUp);
+        credit = std::min(credit + double(now - last) / frequency, kMaxCatchUp);
         last = now;
         pollInput(frame);
         bool stepped = false;

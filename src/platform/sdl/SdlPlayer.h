@@ -26,9 +26,10 @@ public:
     int run(std::string& error);
 
     static constexpr double kStep = 1.0 / 60.0;
-    // Real time credited per loop at most, so a stall (a dragged window, a debugger) does not
-    // make the game race to catch up.
-    static constexpr double kMaxCatchUp = 0.25;
+    // Real time owed to the game at most: after a stall (a dragged window, a debugger) or on a
+    // machine too slow for 60 frames a second the game runs behind real time rather than
+    // racing to catch up without showing anything.
+    static constexpr double kMaxCatchUp = 6 * kStep;
 
 private:
     void pollInput(long frame);
