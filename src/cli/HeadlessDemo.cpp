@@ -145,6 +145,7 @@ int HeadlessDemo::run(const std::string& reason) {
         if (done) break;
     }
     if (terminal) std::printf("\n");
+    std::fflush(stdout);
     const long run = session.framesRun();
     if (!session.finish(run, error)) {
         std::fprintf(stderr, "egg play: %s\n", error.c_str());
@@ -157,5 +158,6 @@ int HeadlessDemo::run(const std::string& reason) {
         std::snprintf(result, sizeof result, "%s", last.hasLevel ? "not won" : "no level was running");
     std::printf("demo: world %d level %d: %s; time %.1f s (%ld frames); coins %ld; %d screenshots in %s/\n",
                 o.world, o.level, result, run / 60.0, run, last.coins, shots, outDir.c_str());
+    std::fflush(stdout);  // before the game is torn down
     return 0;
 }
