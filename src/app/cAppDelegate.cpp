@@ -6,7 +6,9 @@
 #include "cEntity.h"
 #include "cGameRoot.h"
 #include "cMusicControl.h"
+#include "cPicture.h"
 #include "cProfile.h"
+#include "SpriteUV.h"
 #include "cSeasonMenu.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -15,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/TouchDispatcher.h"
 
 void cAppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
@@ -40,7 +43,100 @@ void cAppDelegate::applicationDidEnterBackground() { engine::Director::getInstan
 
 void cAppDelegate::applicationWillEnterForeground() { engine::Director::getInstance().startAnimation(); }
 
-void cAppDelegate::onKey(const std::string& name, bool down) {}
+namespace {
+
+// Keys act as fingers on the head-up pictures; their touch ids are above any finger's.
+constexpr int kJoystickTouch = 20;
+constexpr int kJumpTouch = 21;
+constexpr int kActionTouch = 22;
+constexpr int kChangeTouch = 23;
+constexpr int kZoomTouch = 24;
+constexpr int kPauseTouch = 25;
+// How far left or right of its centre a key holds the joystick.
+constexpr float kJoystickReach = 120.f;
+
+struct sKeyTouches {
+    bool left = false, right = false;  // joystick keys held
+    bool joystickDown = false;
+    float joystickDir = 0.f;           // -1, 0 or +1 while down
+    bool up = false, space = false;    // jump keys held
+    cPicture* actionPressed = nullptr; // the action button the x key went down on
+};
+
+sKeyTouches& keyTouches() {
+    static sKeyTouches state;
+    return state;
+}
+
+// Centre of a head-up picture in design space.
+bool centreOf(cPicture* pic, engine::Vec2& out) {
+    if (!pic || !pic->sprite) return false;
+    engine::Node* parent = pic->sprite->getParent();
+    out = parent ? parent->convertToWorldSpace(pic->sprite->getPosition()) : pic->sprite->getPosition();
+    return true;
+}
+
+engine::TouchDispatcher& touches() { return engine::Director::getInstance().getTouchDispatcher(); }
+
+void pressPicture(cPicture* pic, int id, bool down) {
+    engine::Vec2 at;
+    if (!centreOf(pic, at)) return;
+    if (down)
+        touches().touchDown(id, at);
+    else
+        touches().touchUp(id, at);
+}
+
+void updateJoystick(cBoard* board, sKeyTouches& k) {
+    const float dir = k.left == k.right ? 0.f : (k.right ? 1.f : -1.f);
+    engine::Vec2 centre;
+    if (!centreOf(board ? board->picJostik : nullptr, centre)) return;
+    if (dir == 0.f) {
+        // Let go on the centre, where the joystick hears the release.
+        if (k.joystickDown) touches().touchUp(kJoystickTouch, centre);
+        k.joystickDown = false;
+        k.joystickDir = 0.f;
+        return;
+    }
+    const engine::Vec2 at(centre.x + dir * kJoystickReach, centre.y);
+    if (!k.joystickDown)
+        touches().touchDown(kJoystickTouch, at);
+    else if (k.joystickDir != dir)
+        touches().touchMove(kJoystickTouch, at);
+    k.joystickDown = true;
+    k.joystickDir = dir;
+}
+
+}  // namespace
+
+void cAppDelegate::onKey(const std::string& name, bool down) {
+    cBoard* board = cSingleton<cBoard>::m_this;
+    sKeyTouches& k = keyTouches();
+    if (!board) {
+        k = sKeyTouches();
+        return;
+    }
+    if (name == "left" || name == "right") {
+        (name == "left" ? k.left : k.right) = down;
+        updateJoystick(board, k);
+    } else if (name == "up" || name == "space") {
+        // Either key holds the button; a repeated key-down changes nothing.
+        const bool before = k.up || k.space;
+        (name == "up" ? k.up : k.space) = down;
+        if (before != (k.up || k.space)) pressPicture(board->picJump, kJumpTouch, down);
+    } else if (name == "x") {
+        // The button that is shown when the key goes down hears its release too.
+        if (down) k.actionPressed = board->actionButton();
+        pressPicture(k.actionPressed, kActionTouch, down);
+        if (!down) k.actionPressed = nullptr;
+    } else if (name == "c") {
+        pressPicture(board->picChange, kChangeTouch, down);
+    } else if (name == "z") {
+        pressPicture(board->picMenuButtonRotate, kZoomTouch, down);
+    } else if (name == "esc") {
+        pressPicture(board->picMenuButton, kPauseTouch, down);
+    }
+}
 
 cGameRoot* cAppDelegate::root() { return cSingleton<cGameRoot>::m_this; }
 
@@ -115,7 +211,7 @@ std::string boardJson(cBoard* b) {
             at = engine::Vec2(m.x * cBoard::kPixelsPerMeter, m.y * cBoard::kPixelsPerMeter);
         }
         s += "{\"alive\":" + flag(p.alive) + ",\"x\":" + num(at.x) + ",\"y\":" + num(at.y) +
-             ",\"form\":" + std::to_string(p.index) + "}";
+             ",\"form\":" + std::to_string(p.player->kindType) + "}";
     }
     return s + "}";
 }

@@ -1,5 +1,12 @@
 #include "cGameRoot.h"
 
+#include "SpriteUV.h"
+#include "cAdsMenu.h"
+#include "cButton.h"
+#include "cLevelCompleteMenu.h"
+#include "cLifeEndedMenu.h"
+#include "cSettingMenu.h"
+
 #include "cAdsControl.h"
 #include "cBoard.h"
 #include "cKivConvert.h"
@@ -51,6 +58,7 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     seasonMenu->HideMenu();
 
     wireBoardHost();
+    createEndAndPopupScreens();
     scheduleUpdate();
 }
 
@@ -162,4 +170,154 @@ void cGameRoot::StartGameLevel() {
 
 void cGameRoot::AdRewardsVideo() {
     if (cGameRoot* root = m_this) root->profile->pluslife(4);
+}
+
+// ---------------------------------------------------------------------------------------
+// End-of-level and pop-up screens
+
+void cGameRoot::createEndAndPopupScreens() {
+    // The season screen's settings and more-games buttons open the pop-ups.
+    seasonMenu->settingButton->setClickUpDownMoveCancell(&cGameRoot::clickToSettingMenu, PictureClickUp);
+    seasonMenu->moreButton->setClickUpDownMoveCancell(&cGameRoot::clickToMoreGames, PictureClickUp);
+
+    levelCompleteMenu = cLevelCompleteMenu::create();
+    levelCompleteMenu->loadFromXML("xml/levelcomplete.xml");
+    levelCompleteMenu->nextButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuNextLevel, PictureClickUp);
+    levelCompleteMenu->homeButton->setClickUpDownMoveCancell(&cGameRoot::clickExitFromeLevelCompleate, PictureClickUp);
+    levelCompleteMenu->shareButton->setClickUpDownMoveCancell(&cGameRoot::clickToShareWin, PictureClickUp);
+    levelCompleteMenu->HideMenu();
+    addChild(levelCompleteMenu);
+
+    lifeEndedMenu = cLifeEndedMenu::create();
+    lifeEndedMenu->loadFromXML("xml/lifeended.xml");
+    lifeEndedMenu->restartButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuRestartLevel, PictureClickUp);
+    lifeEndedMenu->gotoMenuButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuGotoMenu, PictureClickUp);
+    lifeEndedMenu->watchButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuWatchAds, PictureClickUp);
+    // Above the board and everything else.
+    if (lifeEndedMenu->sprite) lifeEndedMenu->sprite->setGlobalZOrder(200000.f);
+    for (cButton* b : {lifeEndedMenu->restartButton, lifeEndedMenu->gotoMenuButton, lifeEndedMenu->watchButton})
+        if (b->sprite) b->sprite->setGlobalZOrder(201000.f);
+    lifeEndedMenu->HideMenu();
+    popupLayer->addChild(lifeEndedMenu);
+
+    settingMenu = cSettingMenu::create();
+    settingMenu->loadFromXML("xml/settingmenu.xml");
+    settingMenu->homeButton->setClickUpDownMoveCancell(&cGameRoot::clickToHomeSetting, PictureClickUp);
+    popupLayer->addChild(settingMenu, 5);
+
+    adsMenu = cAdsMenu::create();
+    adsMenu->loadFromXML("xml/adsmenu.xml");
+    adsMenu->resizerect();
+    adsMenu->HideMenu();
+    adsMenu->homeButton->setClickUpDownMoveCancell(&cGameRoot::clickReturnFromeMoreGames, PictureClickUp);
+    adsMenu->installButton->setClickUpDownMoveCancell(&cGameRoot::clickAdsMenuInstall, PictureClickUp);
+    popupLayer->addChild(adsMenu);
+
+    wireEndScreens();
+}
+
+void cGameRoot::wireEndScreens() {
+    sBoardHost& host = cBoard::host();
+    host.showLevelComplete = [](void*) {
+        if (cGameRoot* root = m_this) root->levelCompleteMenu->ShowMenu();
+    };
+    host.showLifeEnded = [](void*) {
+        if (cGameRoot* root = m_this) root->lifeEndedMenu->ShowMenu();
+    };
+}
+
+std::string cGameRoot::shareWinText() const {
+    return "Hi, I passed level " + cKivConvert::convert_int_to_txt_string(profile->curLevel) + " in " +
+           profile->levelTimeText + " try to catch up with me. ";
+}
+
+void cGameRoot::clickToSettingMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->HideBoxMenu();
+    root->settingMenu->ShowMenu();
+}
+
+void cGameRoot::clickToMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->HideBoxMenu();
+    root->adsMenu->ShowMenu();
+}
+
+void cGameRoot::clickToHomeSetting(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->ShowBoxMenu();
+    root->settingMenu->HideMenu();
+}
+
+void cGameRoot::clickReturnFromeMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->seasonMenu->ShowBoxMenu();
+    root->adsMenu->HideMenu();
+}
+
+void cGameRoot::clickAdsMenuInstall(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    // An empty gallery has no page whose store link could be opened.
+    const sAdsPage* page = root->adsMenu->currentPageRecord();
+    if (!page) return;
+    const std::string i = cKivConvert::convert_int_to_txt_string(root->adsMenu->getCurrentPage());
+    cKivVibrate::kiv_open_url(page->urlAndroid);
+    root->profile->SendStatistic("kivAds_game_" + i, i);
+}
+
+void cGameRoot::clickLevelMenuNextLevel(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->levelCompleteMenu->HideMenu();
+    if (root->board) root->board->NextLevel();
+}
+
+void cGameRoot::clickExitFromeLevelCompleate(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->levelCompleteMenu->HideMenu();
+    if (root->board) root->board->setLevelStatus(BoardStatusIdle);
+    root->setGameStatus(LeaveBoard);
+}
+
+void cGameRoot::clickToShareWin(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    const std::string text = root->shareWinText();
+    root->profile->SendStatistic("kivShareGame", cKivConvert::convert_int_to_txt_string(root->profile->LevelGold));
+    cKivVibrate::kiv_share_it(text);
+}
+
+void cGameRoot::clickLevelMenuRestartLevel(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    root->profile->saveProgress();
+    root->lifeEndedMenu->HideMenu();
+    if (root->board) root->board->RestartLevel();
+}
+
+void cGameRoot::clickLevelMenuGotoMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cGameRoot* root = m_this;
+    if (!root) return;
+    cLifeEndedMenu* menu = root->lifeEndedMenu;
+    if (menu->openTime > 3.0f && menu->noVideo5Due && menu->noVideo10Due)
+        root->profile->SendStatistic("kivAds_nov_exit", "1");
+    menu->HideMenu();
+    if (root->board) root->board->setLevelStatus(BoardStatusResume);
+    // With a life back (the wait ran out meanwhile) the level goes on.
+    if (root->profile->Life >= 1) return;
+    if (root->board) root->board->setLevelStatus(BoardStatusIdle);
+    root->setGameStatus(LeaveBoard);
+}
+
+void cGameRoot::clickLevelMenuWatchAds(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
+    cAdsControl* ads = cAdsControl::m_this;
+    if (!ads) return;
+    ads->setRewardCallback(&cGameRoot::AdRewardsVideo);
+    ads->showRewardsDontStop();
 }

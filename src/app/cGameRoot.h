@@ -3,8 +3,11 @@
 // platform services, keeps the game status, starts levels and tears the board down when a
 // level is left.
 #include "cProfileSwitches.h"
+#include <string>
+
 #include "cSingleton.h"
 #include "cXml.h"
+#include "ePictureClickStatus.h"
 #include "eGameStatus.h"
 #include "engine/Layer.h"
 
@@ -13,6 +16,10 @@ class Touch;
 class EventTouch;
 }  // namespace engine
 
+class cLevelCompleteMenu;
+class cLifeEndedMenu;
+class cSettingMenu;
+class cAdsMenu;
 class cAdsControl;
 class cProfile;
 class cBoard;
@@ -39,6 +46,26 @@ public:
     static void AdRewardsVideo();
     // The event that follows "kivStart" for a play count (null up to 10).
     static const char* countPlayEventName(int countPlay);
+
+    // --- end-of-level and pop-up screens ---
+    cLevelCompleteMenu* getLevelCompleteMenu() const { return levelCompleteMenu; }
+    cLifeEndedMenu* getLifeEndedMenu() const { return lifeEndedMenu; }
+    cSettingMenu* getSettingMenu() const { return settingMenu; }
+    cAdsMenu* getAdsMenu() const { return adsMenu; }
+    // The text handed to the share sheet after a won level.
+    std::string shareWinText() const;
+    // Button handlers (registered for the finger going up).
+    static void clickToSettingMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickToMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickToHomeSetting(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickReturnFromeMoreGames(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickAdsMenuInstall(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuNextLevel(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickExitFromeLevelCompleate(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickToShareWin(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuRestartLevel(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuGotoMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
+    static void clickLevelMenuWatchAds(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*);
 
     int getStartupStep() const { return startupStep; }
     float getStartupTimer() const { return startupTimer; }
@@ -72,4 +99,12 @@ private:
     cMusicControl* music = nullptr;
     cLocalize* localizer = nullptr;
     cProfileSwitches switches;
+
+    // The end-of-level and pop-up screens, and what the board asks of them.
+    void createEndAndPopupScreens();
+    void wireEndScreens();
+    cLevelCompleteMenu* levelCompleteMenu = nullptr;
+    cLifeEndedMenu* lifeEndedMenu = nullptr;
+    cSettingMenu* settingMenu = nullptr;
+    cAdsMenu* adsMenu = nullptr;
 };

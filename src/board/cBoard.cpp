@@ -19,6 +19,9 @@ cBoard::cBoard() {
 }
 
 cBoard::~cBoard() {
+    clearAllSndEffect();
+    removeAllParticles();
+    removeEggParts();
     removeHeadUpPictures();
     if (levelMusic && levelMusic->isPlaying()) levelMusic->Stop();
     delete levelMusic;

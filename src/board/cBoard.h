@@ -19,6 +19,9 @@
 #include "sObjectInLine.h"
 #include "sPhisicsContact.h"
 #include "sPlayers.h"
+#include "sExplosionParts.h"
+#include "sParticleKiv.h"
+#include "sSoundVolumeEffect.h"
 
 class cEntity;
 class cIdol;
@@ -27,6 +30,15 @@ class cProgressBar;
 class cMusic;
 class cGamePhisicObj;
 class cXmlNode;
+struct sSoundEffect;
+// player and controls
+class cEnPlayer;
+enum eEnPlayerStatus : int;
+enum ePictureClickStatus : int;
+namespace engine {
+class Touch;
+class EventTouch;
+}  // namespace engine
 
 // What the board asks of the screens around it, filled by the game root. A null entry is
 // not called (a query then answers false); hudParent and leaveBoard default to the game root
@@ -200,6 +212,153 @@ public:
     bool pitStopReached = false;
     int pitStopNumber = 0;
     bool touchEnabled = false;
+
+    // ===== camera, backgrounds, effects, counters, pit stops, factories, boss bar =====
+    // (cBoard_camera.cpp, cBoard_effects.cpp, cBoard_counters.cpp)
+
+    // --- camera and parallax ---
+    // Follows the player (or the shown target) once per playing frame.
+    void updateBacgroundMove(float dt);
+    // Looks at `target` for `seconds`; the world stands still meanwhile.
+    void gotoCameraTmpZoom(const engine::Vec2& target, float seconds);
+    void quake(float amount);
+    // Installs the parallax set named `name` (the first set when none matches).
+    void setParallaxBackground(const std::string& name);
+    // Horizontal scrolling of the parallax behind the level-complete screen.
+    void AutoBacgroundMove(float dt);
+    // The camera's view factor of the current zoom mode (1.0, 1.3 or 1.5).
+    float viewFactor() const { return zoomScales[1]; }
+
+    // --- particles, broken pieces, explosions ---
+    void createParticle(engine::Vec2 position);  // a landing puff
+    void updateParticle(float dt);
+    void removeAllParticles();
+    void addEggParts();
+    void updateEggPartsPos(float dt);
+    void removeEggParts();
+    void convertFlyToBroken(cIdol* fly);
+    void updateExplosionPartsPos(float dt);
+    void showExpl(engine::Vec2 position);
+
+    // --- positional sounds ---
+    // A handle, or -1 when the effect has no library sound. The sound starts next frame.
+    int playSoundEffect(engine::Vec2 position, const sSoundEffect& effect, bool loop, float seconds,
+                        bool heardEverywhere);
+    void updateSndEffect(float dt);
+    void clearAllSndEffect();
+    // Hearing range of positional sounds: twice the larger side of the visible screen.
+    float hearingRange() const;
+
+    // --- counters, pit stops, doors ---
+    void updateGoldLife();
+    void AddGoldFromLevel(cIdol* source);
+    void AddBoneFromLevel();
+    void AddWingsFromLevel();
+    void pitstop_run(int linkId);
+    void door_open(int id);
+    void door_close(int id);
+    bool door_is_open(int id) const;
+    // Bones and wings of the level as they are now, written back at every player creation.
+    void takeStockSnapshot();
+    // What a new player brings back (the player creation calls it): after a pit stop the
+    // doors open before it open again; without one the open doors are forgotten. Either way
+    // the bones and wings snapshot is written back into the profile.
+    void restoreAtRespawn();
+    // Analytics level suffix: the level in world 1, otherwise "world_level".
+    std::string levelSuffix() const;
+
+    // --- factories ---
+    void create_bullet(engine::Vec2 position, const std::string& name, int kind, int speed, bool spin,
+                       bool left);
+    void create_bullet_dir(engine::Vec2 position, const std::string& name, int kind, int speed,
+                           b2Vec2 direction);
+    void create_player_fire(engine::Vec2 position, const std::string& name, int kind, int speed,
+                            bool spin, bool left);
+    cEntity* create_object_in_world(engine::Vec2 position, const std::string& name,
+                                    eTypeObjectInLine type, int kind, bool withAngle, float angle);
+    cEntity* create_cube(engine::Vec2 position, int linkId);
+
+    // --- boss bar ---
+    void BossStart();
+    void BossEnd();
+    void BossSetMaxLife(int n);
+    void BossUpdateLife(int v);
+
+    // --- members of the above ---
+    engine::Vec2 lastPlayerPos;  // the player position enemies aim at; the player writes it
+    int actionSet = 0;           // 0 fire, 1 ghost, 2 fly: the action button shown
+    float quakeStrength = 0.f;
+    std::vector<sParallaxLayer> activeParallax;
+    std::vector<sParticleKiv*> particleList;  // owned
+    std::vector<cEntity*> eggParts;           // retained by objectLayer
+    std::vector<sExplosionParts> explosionParts;
+    std::vector<sSoundVolumeEffect> activeSounds;
+    int soundHandleCounter = 0;
+    engine::Vec2 pitStopRespawnPos;
+    int bonesSnapshot = 0;
+    int wingsSnapshot = 0;
+    std::vector<int> openDoors;
+    // ===== end of camera, effects and counters =====
+
+    // ===== player and controls (cBoard_player.cpp, cBoard_controls.cpp) =====
+
+    // --- the player ---
+    // A player entity at `position` (pixels) from the library template "player" (else the
+    // first template); an empty record when the library is empty.
+    struct sPlayer_data {
+        cEnPlayer* player = nullptr;
+        int entityId = 0;
+        engine::Vec2 position;
+    };
+    sPlayer_data create_player(engine::Vec2 position);
+    void addEgg();
+    void updateCurrentPlayerPos(float dt);
+    void teleport_player(int index, engine::Vec2 position);
+    engine::Vec2 getLastPlayerPos();
+    void showEgg(bool show);
+    void setPlayerStatus(eEnPlayerStatus status);
+    void setPlayerJump();
+    // The current player while it is alive, else null.
+    cEnPlayer* currentPlayer() const;
+
+    // --- controls (picture handlers) ---
+    static void clickButton_jostick(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_jostick_cancell(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_up(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_fire(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_ghost(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_change(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_fly(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenu(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickChangeRotate(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickButton_left_right(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenuSound(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenuMusic(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    static void clickAddMenuExit(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);
+    // Connects the handlers above to the head-up pictures (once, after loadXML).
+    void connectControls();
+
+    void show_game_interface();
+    void show_game_interface_jostik_up(bool show);
+    void game_interface_active(bool active);
+    void game_interface_change_position(bool right);
+    void ChangeGlobalZoom(bool far);
+    void showAddMenu();
+    // Closes the add-on menu and restores the status it paused.
+    void closeAddMenu();
+    // The action button of the current action set ("Fire", "Ghost" or "Fly").
+    cPicture* actionButton() const;
+    // The world scale, view factor, parallax scale and zoom-button frame of a zoom mode.
+    struct sZoomMode {
+        float world, view, parallax;
+        int frame;
+    };
+    static const sZoomMode& zoomModeOf(int mode);
+
+    // --- members of the above ---
+    // zoomScales holds the current mode's world scale [0] and view factor [1].
+    engine::Vec2 joystickVector;  // touch point minus the joystick's centre, head-up units
+    // ===== end of player and controls =====
 
     // Where the head-up pictures hang: the host's node, or the board itself without a host.
     engine::Node* hudParent();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cBoard.h"
+#include "cEnPlayer.h"
 #include "cEntity.h"
 #include "cGamePhisicObj.h"
 #include "cBoardXml.h"
@@ -149,9 +150,11 @@ void cBoard::playerDies() {
     players.alive = false;
     cEntity* player = players.player;
     if (!player) return;
-    // The player kind's own death (its dead() operation) runs here once the kind exists.
+    if (cEnPlayer* egg = dynamic_cast<cEnPlayer*>(player)) egg->dead();
     player->hidePicture();
     AddEntityForDeleteFromLevel(player);
+    // The entity is released once detached: the record must not keep pointing at it.
+    players.player = nullptr;
 }
 
 // --- libraries of entities ---
@@ -173,6 +176,8 @@ cEntity* loadLibraryEntity(cXmlNode* element, engine::Node* layer, const std::ve
     entity->sounds = sounds;
     entity->loadFromXML(element, false);
     if (entity->picture) entity->picture->hideNowPicture();
+    // A template is never drawn, joint children and extra pictures included.
+    entity->setVisible(false);
     layer->addChild(entity);
     return entity;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "cBoard.h"
+#include "cEnPlayer.h"
 #include "cGameRoot.h"
 #include "cKivConvert.h"
 #include "cMusic.h"
@@ -63,17 +64,17 @@ void cBoard::update(float dt) {
     }
 }
 
-// Positional sounds, the player's own step, particles, the camera and the player's broken
-// pieces hook in at the marked places of the four sequences below.
+// The player's own step hooks in at the marked places of the sequences below.
 
 void cBoard::updatePlay(float dt) {
-    // positional sounds: updateSndEffect(dt)
+    updateSndEffect(dt);
     if (!cameraShow) stepPhysics(dt);
     mathContactList();
     updateEntinityPos(dt);
-    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    updateCurrentPlayerPos(dt);
     samplePlayerSpeed(dt);
-    // particles and camera: updateParticle(dt), updateBacgroundMove(dt)
+    updateParticle(dt);
+    updateBacgroundMove(dt);
     detachPendingNodes();
     ClearIdolPhisicList();
     if (livesLeft() <= 0) {
@@ -84,9 +85,9 @@ void cBoard::updatePlay(float dt) {
 }
 
 void cBoard::updateWin(float dt) {
-    // positional sounds: updateSndEffect(dt)
+    updateSndEffect(dt);
     stepPhysics(dt);
-    // the player's own step while alive: updateCurrentPlayerPos(dt)
+    updateCurrentPlayerPos(dt);
     mathContactList();
     playerDies();
     detachPendingNodes();
@@ -94,7 +95,7 @@ void cBoard::updateWin(float dt) {
     destroyLevelEntities();
     clearContactList();
     clearBackgroundLevel();
-    // level particles are removed here
+    removeAllParticles();
     if (cProfile::m_this) cProfile::m_this->WinLevel();
     if (host_.showLevelComplete) host_.showLevelComplete(this);
     hideHeadUpPictures();
@@ -103,11 +104,11 @@ void cBoard::updateWin(float dt) {
 }
 
 void cBoard::updateDeath(float dt) {
-    // positional sounds: updateSndEffect(dt)
+    updateSndEffect(dt);
     stepPhysics(dt);
     updateEntinityPos(dt);
     mathContactList();
-    // the player breaks into pieces here: addEggParts()
+    addEggParts();
     playerDies();
     clearContactList();
     detachPendingNodes();
@@ -117,11 +118,11 @@ void cBoard::updateDeath(float dt) {
 }
 
 void cBoard::updateAfterDeath(float dt) {
-    // positional sounds: updateSndEffect(dt)
+    updateSndEffect(dt);
     stepPhysics(dt);
     updateEntinityPos(dt);
     mathContactList();
-    // the broken pieces move here: updateEggPartsPos(dt)
+    updateEggPartsPos(dt);
     if (statusTime <= 4.0f) return;
     if (livesLeft() >= 1) {
         if (!chk_show_ads()) {
@@ -168,16 +169,24 @@ std::string cBoard::levelDeathKey() const {
 
 void cBoard::EggDead(int player) {
     if (levelStatus != BoardStatusPlay) return;
+    if (cEnPlayer* player = currentPlayer()) player->play_sound_dead();
     levelStatus = BoardStatusDeath;
     statusTime = 0.f;
     setMenuButtonActive(false);
-    // The life, the counters and the death's analytics event follow with the counters.
+    if (cProfile* profile = cProfile::m_this) {
+        profile->minusLife();
+        profile->saveProgress();
+    }
+    updateGoldLife();
+    sendStatistic("kivMinusLife_lev_" + levelDeathKey());
 }
 
 void cBoard::StartGame() {
     AddLineObjToLevel();
     CreateBackgroundLevel();
-    // the player, the counters and the zoom: addEgg(), updateGoldLife(), ChangeGlobalZoom(false)
+    addEgg();
+    updateGoldLife();
+    ChangeGlobalZoom(false);
 }
 
 void cBoard::RestartLevel() {
@@ -185,13 +194,14 @@ void cBoard::RestartLevel() {
     clearContactList();
     detachPendingNodes();
     ClearIdolPhisicList();
-    // the player's broken pieces are destroyed here
+    removeEggParts();
     destroyLevelEntities();
     clearContactList();
     AddLineObjToLevel();
-    // the player and the counters: addEgg(), updateGoldLife()
+    addEgg();
+    updateGoldLife();
     setLevelMusic(levelMusicName);
-    // a reached pit stop moves the player there: pitstop_run(pitStopNumber)
+    if (pitStopReached) pitstop_run(pitStopNumber);
     levelStatus = BoardStatusPlay;
     statusTime = 0.f;
     cameraShow = false;
@@ -203,7 +213,7 @@ void cBoard::NextLevel() {
         loadNewLevel();
         CreateBackgroundLevel();
         AddLineObjToLevel();
-        // the player: addEgg()
+        addEgg();
         levelStatus = BoardStatusPlay;
         statusTime = 0.f;
         cameraShow = false;

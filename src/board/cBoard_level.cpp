@@ -34,13 +34,13 @@ void keepFinite(engine::Vec2& v) {
 }  // namespace
 
 void cBoard::loadNewLevel() {
-    // the controls are placed for the player's hand here: game_interface_change_position()
+    game_interface_change_position(cProfile::m_this && cProfile::m_this->isLeftRightEnable());
     hideBossBar();
     clearGameLevelLines();
     clearGameLib();
     clearBackgroundLevel();
     pitStopReached = false;
-    // the bones and wings counts are taken here for the level's counters
+    takeStockSnapshot();
     cameraShow = false;
     cProfile* profile = cProfile::m_this;
     if (profile) {
@@ -51,7 +51,7 @@ void cBoard::loadNewLevel() {
         levelMusicName = levelLine.levelMusic;
         setLevelMusic(levelMusicName);
     }
-    // the level's parallax set is chosen here: setParallaxBackground(levelLine.levelParallax)
+    setParallaxBackground(levelLine.levelParallax);
 }
 
 void cBoard::readLineObject(cXmlNode* element, const char* moveName, sObjectInLine& record) {

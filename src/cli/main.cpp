@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameSession.h"
+#include "LintCommand.h"
 #include "PlayCommand.h"
 #include "RunOptions.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "run") return runCommand(argc, argv);
     if (cmd == "play") return playCommand(argc, argv, kRunOptions);
+    if (cmd == "lint") return lintCommand(argc, argv, 2);
     std::fprintf(stderr, "egg: unknown command '%s'\n%s", cmd.c_str(), kUsage);
     return 2;
 }

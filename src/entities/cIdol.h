@@ -135,7 +135,6 @@ protected:
     // The controller made by the description loader belongs to this entity; a controller
     // assigned from a level record (setMove) belongs to that record.
     std::unique_ptr<cIdolMove> ownMove;
-
-private:
+    // The landing detection of math_move, for kinds that run it without the rest.
     void fallDetectStep(float dt);
 };

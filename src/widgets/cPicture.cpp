@@ -680,6 +680,7 @@ void cPicture::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine
             fire(PictureClickDown, touch, event);
             if (swallowTouches && event) event->stopPropagation();
             pressed = true;
+            pressedTouchId = touch->getID();
         }
         if (music) music->Play();
     }
@@ -690,8 +691,10 @@ void cPicture::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine
     if (!sprite) return;
     retain();
     for (engine::Touch* touch : touches) {
+        // The finger that holds the picture releases it even when the picture stopped
+        // listening meanwhile (hidden, inactive); another finger lifted elsewhere does not.
+        if (touch->getID() == pressedTouchId) pressed = false;
         if (isTouchBlocked() || !sprite) break;
-        pressed = false;
         if (!hits(touch->getLocation(), false) || !callbacks[PictureClickUp]) continue;
         fire(PictureClickUp, touch, event);
         if (swallowTouches && event) event->stopPropagation();
@@ -716,7 +719,7 @@ void cPicture::onTouchesCancelled(const std::vector<engine::Touch*>& touches, en
     retain();
     for (engine::Touch* touch : touches) {
         if (!sprite) break;
-        pressed = false;
+        if (touch->getID() == pressedTouchId) pressed = false;
         if (!(clickAnyWhere || getTouchBox().containsPoint(touch->getLocation())) || !callbacks[PictureClickCancel])
             continue;
         fire(PictureClickCancel, touch, event);

@@ -119,6 +119,7 @@ public:
     int fixedFrame = 0;
     bool repeatWhilePressed = false;
     bool pressed = false;
+    int pressedTouchId = -1;  // the touch that set pressed; only its end clears it
     PictureClickCallback callbacks[4] = {nullptr, nullptr, nullptr, nullptr};
     bool clickAnyWhere = false;
     bool swallowTouches = false;

@@ -253,7 +253,8 @@ TEST_F(LevelFiles, PlacingTheLevel) {
     // Two records of the same template: two separate copies.
     EXPECT_NE(board->levelEntities[0], board->levelEntities[1]);
     EXPECT_EQ(board->levelEntities.back()->kindParam, engine::Vec2(1, 2));
-    EXPECT_EQ(board->world->GetBodyCount(), 5);
+    // and the player, copied from the first template (the library has no "player")
+    EXPECT_EQ(board->world->GetBodyCount(), 6);
 }
 
 TEST_F(LevelFiles, BackgroundTilesOnTheGrid) {
@@ -310,7 +311,10 @@ TEST_F(LevelFiles, EveryTypeOfTheTable) {
         EXPECT_EQ(e->gameType, row.gameType);
         EXPECT_EQ(e->bodyTag.type, row.gameType);
         EXPECT_EQ(e->linkId, 40 + row.type);
-        EXPECT_EQ(e->kindType, 3);
+        // The player's ghost and fly keep their own status there.
+        if (row.type != LinePlayerGhost && row.type != LinePlayerFly) {
+            EXPECT_EQ(e->kindType, 3);
+        }
         EXPECT_EQ(e->kindParam, row.kindParam ? engine::Vec2(6, 7) : engine::Vec2());
         EXPECT_NEAR(e->getBody()->GetAngle(), 90.f * 0.017453292f, 1e-5);
     }
@@ -394,7 +398,8 @@ TEST_F(LevelFiles, RestartRebuildsTheSameLevel) {
     const size_t count = board->levelEntities.size();
     board->RestartLevel();
     EXPECT_EQ(board->levelEntities.size(), count);
-    EXPECT_EQ(board->world->GetBodyCount(), static_cast<int>(count));
+    // the level's bodies and one player
+    EXPECT_EQ(board->world->GetBodyCount(), static_cast<int>(count) + 1);
     frame();
     frame();
     EXPECT_EQ(board->levelEntities.size(), count);
@@ -444,6 +449,7 @@ TEST_F(LevelFiles, TearDownInTheRootsOrder) {
     board->clearBackgroundLevel();
     EXPECT_TRUE(board->levelEntities.empty());
     EXPECT_TRUE(board->entityLib.empty());
-    EXPECT_EQ(board->world->GetBodyCount(), 0);
+    // only the player, which is not one of the level's entities, is left
+    EXPECT_EQ(board->world->GetBodyCount(), 1);
     destroyBoard();
 }

@@ -1,0 +1,25 @@
+#pragma once
+// A lint run: the whole content root (profile template, play screen, every level, the menus
+// and every file they name) or single files, with every problem in the report.
+#include <string>
+
+#include "cLintContext.h"
+#include "cLintLevel.h"
+#include "cLintReport.h"
+
+class cLint {
+public:
+    cLint(const std::string& contentRoot, cLintReport& report);
+
+    // Everything the game reads from the content root.
+    void checkContent();
+    // One file given by the designer; its kind comes from its name and root element.
+    void checkFile(const std::string& path);
+
+private:
+    void checkXmlFile(const std::string& path);
+    void checkLineFile(const std::string& path);
+
+    cLintContext context_;
+    cLintLevel levels_;
+};

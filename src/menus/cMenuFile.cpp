@@ -1,0 +1,30 @@
+#include "cMenuFile.h"
+
+#include "cXml.h"
+#include "cXmlNode.h"
+
+void XmlNodeRelease::operator()(cXmlNode* node) const {
+    if (node) node->release();
+}
+
+cMenuFile::cMenuFile(const std::string& path) {
+    // Reading goes through the game's document loader; a temporary one serves tools and tests.
+    cXml* reader = cXml::m_this;
+    if (!reader) {
+        loader_.reset(new cXml());
+        reader = loader_.get();
+    }
+    doc_.reset(reader->loadXML(path, false));
+    if (doc_) main_.reset(doc_->getNode("main"));
+}
+
+cMenuFile::~cMenuFile() {
+    main_.reset();  // before the document it points into
+    doc_.reset();
+}
+
+XmlNodePtr cMenuFile::element(const char* name) const { return element(main_.get(), name); }
+
+XmlNodePtr cMenuFile::element(cXmlNode* parent, const char* name) {
+    return XmlNodePtr(parent ? parent->getElem(name) : nullptr);
+}

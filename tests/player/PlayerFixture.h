@@ -1,0 +1,130 @@
+#pragma once
+// A board playing the flat test level of tests/player/data with the shipped board.xml and
+// textures, a profile and a head-up node; touches go through the engine's dispatcher and
+// keys through the application's key mapping, as on a device.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "SpriteUV.h"
+#include "cAppDelegate.h"
+#include "cBoard.h"
+#include "cEnPlayer.h"
+#include "cEnPlayerFly.h"
+#include "cEnPlayerGhost.h"
+#include "cPicture.h"
+#include "cProfile.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
+
+namespace playertest {
+
+constexpr float kDt = 1.f / 60.f;
+// The egg's resting height on the test floor (floor top 64 + radius 22), pixels.
+constexpr float kRestY = 86.f;
+
+class PlayerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        save = fs::temp_directory_path() / ("egg_player_" + std::to_string(::getpid()));
+        fs::create_directories(save);
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setContentRoot(std::string(EGG_SOURCE_DIR) + "/content");
+        files.setSearchPaths({"hd"});
+        files.setWritablePath(save.string());
+        engine::Director& director = engine::Director::getInstance();
+        director.setFrameSize(1334, 750);
+        director.setDesignResolutionSize(1334, 750, engine::ResolutionPolicy::FixedHeight);
+        scene = engine::Scene::create();
+        director.runWithScene(scene);
+
+        profile = new cProfile();
+        profile->Life = 3;
+        profile->curWorld = 1;
+        profile->curLevel = 1;
+        scene->addChild(profile);
+        profile->release();
+
+        hud = engine::Layer::create();
+        scene->addChild(hud);
+        cBoard::host() = sBoardHost();
+        cBoard::host().hudParent = hud;
+        cBoard::host().leaveBoard = [](void*) {};
+
+        board = new cBoard();
+        board->loadXML();
+        board->initScene();
+        scene->addChild(board);
+        board->release();
+        const std::string data = std::string(EGG_SOURCE_DIR) + "/tests/player/data/";
+        profile->libPath = data + "flat_lib.xml";
+        profile->levelPath = data + "flat_line.xml";
+        board->loadNewLevel();
+        board->setLevelStatus(BoardStatusPlay);
+        board->StartGame();
+    }
+
+    void TearDown() override {
+        for (const char* k : {"left", "right", "up", "space", "x", "c", "z", "esc"}) cAppDelegate::onKey(k, false);
+        if (board) board->removeFromParent();
+        board = nullptr;
+        engine::AutoreleasePool::current().clear();
+        cBoard::host() = sBoardHost();
+        engine::Director::getInstance().reset();
+        engine::TextureCache::getInstance().removeAll();
+        std::filesystem::remove_all(save);
+    }
+
+    static void frame() { engine::Director::getInstance().mainLoop(kDt); }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    static engine::TouchDispatcher& touches() { return engine::Director::getInstance().getTouchDispatcher(); }
+
+    static engine::Vec2 centre(cPicture* pic) {
+        return pic->sprite->getParent()->convertToWorldSpace(pic->sprite->getPosition());
+    }
+    // A finger down and up again on a head-up picture, without a frame between.
+    static void tap(cPicture* pic, int id = 3) {
+        touches().touchDown(id, centre(pic));
+        touches().touchUp(id, centre(pic));
+    }
+
+    cEnPlayer* egg() const { return board->currentPlayer(); }
+    b2Body* body() const { return egg() ? egg()->getBody() : nullptr; }
+    // Body origin in pixels.
+    engine::Vec2 eggPos() const {
+        const b2Vec2 p = body()->GetPosition();
+        return engine::Vec2(p.x * 32.f, p.y * 32.f);
+    }
+    // Lets the egg come to rest on the floor.
+    void settle(int n = 30) { frames(n); }
+    // Places the egg at a pixel position with no speed.
+    void putEgg(engine::Vec2 p) {
+        board->teleport_player(0, p);
+        body()->SetLinearVelocity(b2Vec2(0.f, 0.f));
+        body()->SetAngularVelocity(0.f);
+    }
+    int countLevelEntities(int gameType) const {
+        int n = 0;
+        for (cEntity* e : board->levelEntities)
+            if (e->gameType == gameType && !e->deleteQueued) ++n;
+        return n;
+    }
+
+    std::filesystem::path save;
+    engine::Scene* scene = nullptr;
+    engine::Layer* hud = nullptr;
+    cProfile* profile = nullptr;
+    cBoard* board = nullptr;
+};
+
+}  // namespace playertest
