@@ -182,23 +182,31 @@ TEST_F(PlayWindow, HeldArrowKeyMovesTheEggInALevel) {
     const std::string record = (dir.path() / "session.input").string();
     const std::string state = (dir.path() / "play.json").string();
     const std::string log = (dir.path() / "play.log").string();
-    const long frames = 300;
-    const pid_t pid = spawn(playArgs((dir.path() / "save_play").string(), {"--level", "1:1", "--frames", "300",
+    const long frames = 540;
+    const pid_t pid = spawn(playArgs((dir.path() / "save_play").string(), {"--level", "1:1", "--frames", "540",
                                                                            "--record", record, "--state", state}),
                             env, dir.str(), log);
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty()) << readFile(log);
     xdo("windowfocus --sync " + window);
-    xdo("sleep 1 keydown Right sleep 2 keyup Right");
+    // The level runs about two seconds after start (later on a loaded machine, where frames
+    // fall behind real time); hold right for two seconds well inside it.
+    shell("sleep 4.5");
+    xdo("keydown Right");
+    shell("sleep 2");
+    xdo("keyup Right");
     const int status = waitExit(pid, 30);
     const std::string played = readFile(state);
     double moved = 0, still = 0;
     if (!playerX(played, moved)) GTEST_SKIP() << "level 1 of world 1 has no player yet: " << played;
     ASSERT_EQ(status, 0) << readFile(log);
-    ASSERT_NE(frameOf(eventLines(readFile(record)), "key right down"), -1) << readFile(record);
+    const long pressed = frameOf(eventLines(readFile(record)), "key right down");
+    ASSERT_GT(pressed, 130) << "pressed before the level ran\n" << readFile(record);
     EXPECT_EQ(replayState(dir, record, frames, "--level 1:1"), played);
-    ASSERT_TRUE(playerX(replayState(dir, "", frames, "--level 1:1"), still));
-    EXPECT_GT(moved, still + 50.0) << "holding right for two seconds moves the egg to the right";
+    const std::string without = replayState(dir, "", frames, "--level 1:1");
+    ASSERT_TRUE(playerX(without, still)) << without;
+    EXPECT_GT(moved, still + 50.0) << "holding right for two seconds moves the egg to the right\n"
+                                   << played << "\n" << without << "\n" << readFile(record);
 }
 
 TEST_F(PlayWindow, WindowShowsTheRenderedFrame) {
