@@ -5,6 +5,7 @@
 
 #include "GameSession.h"
 #include "LintCommand.h"
+#include "PlayCommand.h"
 #include "RunOptions.h"
 
 #ifndef EGG_VERSION
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "run") return runCommand(argc, argv);
+    if (cmd == "play") return playCommand(argc, argv, kRunOptions);
     if (cmd == "lint") return lintCommand(argc, argv, 2);
     std::fprintf(stderr, "egg: unknown command '%s'\n%s", cmd.c_str(), kUsage);
     return 2;

@@ -60,7 +60,7 @@ int GameSession::start(std::string& error) {
     engine::Application::getInstance().setLanguageCode(options_.lang);
     engine::Clock::useSimulated(options_.nowGiven ? options_.now : engine::Clock::now());
     engine::Random::seed(options_.seed);
-    engine::AudioEngine::install(&audio_);
+    engine::AudioEngine::install(audioEngine_ ? audioEngine_ : &audio_);
 
     desktop_ = std::make_unique<cDesktopBridge>(options_.consent, stdout, options_.adsSim);
     if (eventsFile_) {
@@ -90,6 +90,12 @@ void GameSession::applyEvent(const InputEvent& e) {
         case InputEvent::Foreground: cAppDelegate::applicationWillEnterForeground(); break;
         case InputEvent::Quit: quit_ = true; break;
     }
+}
+
+void GameSession::queueEvent(const InputEvent& e) {
+    auto later = std::upper_bound(input_.begin() + long(nextInput_), input_.end(), e.frame,
+                                  [](long frame, const InputEvent& x) { return frame < x.frame; });
+    input_.insert(later, e);
 }
 
 void GameSession::applyInputFor(long frame) {

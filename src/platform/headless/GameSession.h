@@ -31,10 +31,19 @@ public:
     bool finish(long framesRun, std::string& error);
 
     void setInput(std::vector<InputEvent> events) { input_ = std::move(events); nextInput_ = 0; }
+    // Adds a live event (from a window) to the input: it is applied in its frame, after the
+    // events already queued for that frame, exactly as a script line would be.
+    void queueEvent(const InputEvent& e);
+    // Every event of the session so far, in the order applied (script and live events).
+    const std::vector<InputEvent>& inputEvents() const { return input_; }
     void applyEvent(const InputEvent& e);
+    // The audio engine installed at start (not owned); the headless one when none is set.
+    void setAudioEngine(engine::AudioEngine* engine) { audioEngine_ = engine; }
     // Renders the current frame.
     void render(engine::Frame& frame);
     HeadlessAudioEngine& audio() { return audio_; }
+    // Frames whose director frame has run.
+    long framesRun() const { return framesRun_; }
     const RunOptions& options() const { return options_; }
 
 private:
@@ -44,6 +53,7 @@ private:
 
     RunOptions options_;
     HeadlessAudioEngine audio_;
+    engine::AudioEngine* audioEngine_ = nullptr;
     std::unique_ptr<cDesktopBridge> desktop_;
     std::unique_ptr<cRecordingBridge> recorder_;
     std::FILE* eventsFile_ = nullptr;
