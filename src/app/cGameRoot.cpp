@@ -183,42 +183,51 @@ void cGameRoot::AdRewardsVideo() {
 // ---------------------------------------------------------------------------------------
 // End-of-level and pop-up screens
 
+namespace {
+
+// A screen whose file lacks a button has none: nothing to register then.
+void onClickUp(cPicture* button, PictureClickCallback handler) {
+    if (button) button->setClickUpDownMoveCancell(handler, PictureClickUp);
+}
+
+}  // namespace
+
 void cGameRoot::createEndAndPopupScreens() {
     // The season screen's settings and more-games buttons open the pop-ups.
-    seasonMenu->settingButton->setClickUpDownMoveCancell(&cGameRoot::clickToSettingMenu, PictureClickUp);
-    seasonMenu->moreButton->setClickUpDownMoveCancell(&cGameRoot::clickToMoreGames, PictureClickUp);
+    onClickUp(seasonMenu->settingButton, &cGameRoot::clickToSettingMenu);
+    onClickUp(seasonMenu->moreButton, &cGameRoot::clickToMoreGames);
 
     levelCompleteMenu = cLevelCompleteMenu::create();
     levelCompleteMenu->loadFromXML("xml/levelcomplete.xml");
-    levelCompleteMenu->nextButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuNextLevel, PictureClickUp);
-    levelCompleteMenu->homeButton->setClickUpDownMoveCancell(&cGameRoot::clickExitFromeLevelCompleate, PictureClickUp);
-    levelCompleteMenu->shareButton->setClickUpDownMoveCancell(&cGameRoot::clickToShareWin, PictureClickUp);
+    onClickUp(levelCompleteMenu->nextButton, &cGameRoot::clickLevelMenuNextLevel);
+    onClickUp(levelCompleteMenu->homeButton, &cGameRoot::clickExitFromeLevelCompleate);
+    onClickUp(levelCompleteMenu->shareButton, &cGameRoot::clickToShareWin);
     levelCompleteMenu->HideMenu();
     addChild(levelCompleteMenu);
 
     lifeEndedMenu = cLifeEndedMenu::create();
     lifeEndedMenu->loadFromXML("xml/lifeended.xml");
-    lifeEndedMenu->restartButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuRestartLevel, PictureClickUp);
-    lifeEndedMenu->gotoMenuButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuGotoMenu, PictureClickUp);
-    lifeEndedMenu->watchButton->setClickUpDownMoveCancell(&cGameRoot::clickLevelMenuWatchAds, PictureClickUp);
+    onClickUp(lifeEndedMenu->restartButton, &cGameRoot::clickLevelMenuRestartLevel);
+    onClickUp(lifeEndedMenu->gotoMenuButton, &cGameRoot::clickLevelMenuGotoMenu);
+    onClickUp(lifeEndedMenu->watchButton, &cGameRoot::clickLevelMenuWatchAds);
     // Above the board and everything else.
     if (lifeEndedMenu->sprite) lifeEndedMenu->sprite->setGlobalZOrder(200000.f);
     for (cButton* b : {lifeEndedMenu->restartButton, lifeEndedMenu->gotoMenuButton, lifeEndedMenu->watchButton})
-        if (b->sprite) b->sprite->setGlobalZOrder(201000.f);
+        if (b && b->sprite) b->sprite->setGlobalZOrder(201000.f);
     lifeEndedMenu->HideMenu();
     popupLayer->addChild(lifeEndedMenu);
 
     settingMenu = cSettingMenu::create();
     settingMenu->loadFromXML("xml/settingmenu.xml");
-    settingMenu->homeButton->setClickUpDownMoveCancell(&cGameRoot::clickToHomeSetting, PictureClickUp);
+    onClickUp(settingMenu->homeButton, &cGameRoot::clickToHomeSetting);
     popupLayer->addChild(settingMenu, 5);
 
     adsMenu = cAdsMenu::create();
     adsMenu->loadFromXML("xml/adsmenu.xml");
     adsMenu->resizerect();
     adsMenu->HideMenu();
-    adsMenu->homeButton->setClickUpDownMoveCancell(&cGameRoot::clickReturnFromeMoreGames, PictureClickUp);
-    adsMenu->installButton->setClickUpDownMoveCancell(&cGameRoot::clickAdsMenuInstall, PictureClickUp);
+    onClickUp(adsMenu->homeButton, &cGameRoot::clickReturnFromeMoreGames);
+    onClickUp(adsMenu->installButton, &cGameRoot::clickAdsMenuInstall);
     popupLayer->addChild(adsMenu);
 
     wireEndScreens();

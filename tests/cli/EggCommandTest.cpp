@@ -136,3 +136,43 @@ TEST(EggRun, LevelOptionStartsTheLevelAfterStartUp) {
     EXPECT_NE(ev.find("{\"frame\":1,\"type\":\"event\",\"name\":\"kivStart\""), std::string::npos) << ev;
     EXPECT_NE(ev.find("\"LevelStart_1\""), std::string::npos) << ev;
 }
+
+// Content with one file missing or broken: the game starts, plays a level and quits cleanly.
+struct BrokenContentCase {
+    const char* file;
+    const char* contents;  // null: the file is removed
+};
+
+class BrokenContent : public ::testing::TestWithParam<BrokenContentCase> {};
+
+TEST_P(BrokenContent, NeverCrashes) {
+    TempDir dir("egg_cli");
+    const fs::path root = dir.path() / "content";
+    fs::copy(EGG_SOURCE_DIR "/content", root, fs::copy_options::recursive);
+    const fs::path target = root / "hd" / GetParam().file;
+    if (GetParam().contents)
+        std::ofstream(target, std::ios::binary) << GetParam().contents;
+    else
+        fs::remove(target);
+    TempDir save("egg_cli");
+    for (const char* extra : {"", "--level 1:1 "}) {
+        EggResult r = runEgg("run --content " + shellQuote(root.string()) + " --save " + shellQuote(save.str()) +
+                             " --now 1700000000 --frames 240 " + extra + "--input /dev/null");
+        EXPECT_EQ(r.status, 0) << GetParam().file << " " << extra << "\n" << r.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContent,
+    ::testing::Values(BrokenContentCase{"xml/menuseason.xml", nullptr}, BrokenContentCase{"xml/menulevel.xml", nullptr},
+                      BrokenContentCase{"xml/levelcomplete.xml", nullptr},
+                      BrokenContentCase{"xml/lifeended.xml", nullptr},
+                      BrokenContentCase{"xml/settingmenu.xml", nullptr}, BrokenContentCase{"xml/adsmenu.xml", nullptr},
+                      BrokenContentCase{"xml/board.xml", nullptr}, BrokenContentCase{"xml/datag.xml", nullptr},
+                      BrokenContentCase{"levels/w1_l01_line.xml", nullptr},
+                      BrokenContentCase{"levels/w1_l01_lib.xml", nullptr},
+                      BrokenContentCase{"xml/menuseason.xml", "<main><Easy"},
+                      BrokenContentCase{"xml/board.xml", "<main><Board x=\"nan\"></main>"},
+                      BrokenContentCase{"xml/datag.xml", "garbage"},
+                      BrokenContentCase{"levels/w1_l01_line.xml", "<main><line type=\"7\" name=\"nothing\"/>"},
+                      BrokenContentCase{"levels/w1_l01_lib.xml", "<main><Setting/><Entity name=\"player\"/></main>"}));
