@@ -43,21 +43,8 @@ void cEnBullet::pre_work() {
     }
 }
 
-void cEnBullet::createJointsFromEntity(cEntity* lib) {
-    if (!lib) return;
-    for (cIdol* c : children) c->removeFromParent();
-    children.clear();
-    for (cIdol* src : lib->children) {
-        cEnBullet* child = new cEnBullet();
-        child->autorelease();
-        child->gameType = gameType;
-        child->linkId = -1;
-        child->kindType = kindType;
-        addChild(child);
-        children.push_back(child);
-        if (cEntity* libChild = dynamic_cast<cEntity*>(src)) child->loadFromEntity(libChild);
-    }
-}
+// Joint children are parts of the same bullet.
+cEntity* cEnBullet::newJointChild(const cEntity*) { return ownKindChild<cEnBullet>(); }
 
 // --- per frame ---
 

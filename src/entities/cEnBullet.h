@@ -44,7 +44,7 @@ public:
     void cancellAction() override;
     void pre_work() override;
     // Joint children are bullets too, of the parent's kind.
-    void createJointsFromEntity(cEntity* lib) override;
+    cEntity* newJointChild(const cEntity* libChild) override;
     virtual void math_status(float& dt);
 
     // Enters a status with its animation (and the explosion's timer and sound).

@@ -109,6 +109,8 @@ protected:
         body->SetLinearVelocity(b2Vec2(0.f, 0.f));
         body->SetAngularVelocity(0.f);
         board->lastPlayerPos = at;
+        // Enemies aim at the skull's picture, which otherwise follows at the next frame.
+        if (skull()->picture) skull()->picture->pos = at;
     }
     // The skull stays where it is, weightless and still (tests that need it out of the way).
     void pinSkull(engine::Vec2 at) {
@@ -124,6 +126,25 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) board->update(kFrame);
+    }
+    // Whole engine frames: the board and everything else that runs per frame (pictures'
+    // frame animations, animate clips).
+    static void live(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(kFrame);
+    }
+    template <class F>
+    static int liveUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return i;
+            engine::Director::getInstance().mainLoop(kFrame);
+        }
+        return done() ? limit : -1;
+    }
+    // The tag of the entity's extra fixture `id`, or null.
+    static cGamePhisicObj* fixture(cEntity* e, int id) {
+        for (auto& tag : e->extraTags)
+            if (tag->id == id) return tag.get();
+        return nullptr;
     }
     // Runs frames until `done` holds or `limit` frames have passed: the frames run, or -1.
     template <class F>
