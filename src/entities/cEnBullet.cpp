@@ -49,9 +49,27 @@ cEntity* cEnBullet::newJointChild(const cEntity*) { return ownKindChild<cEnBulle
 // --- per frame ---
 
 void cEnBullet::math_move(float& dt) {
+    if (leftTheWorld()) return;
     math_status(dt);
     variantMotion(dt);
     cEntity::math_move(dt);
+}
+
+// Shots keep flying off screen; one that missed everything would otherwise fly on for ever.
+bool cEnBullet::leftTheWorld() {
+    if (status != BulletMove && status != BulletMoveDir && status != BulletHoming) return false;
+    cBoard* b = cEnemyKit::board();
+    const b2Body* body = getBody();
+    if (!b || !body) return false;
+    const engine::Vec2 world = b->levelLine.worldSize;
+    if (world.x <= 0.f || world.y <= 0.f) return false;
+    const engine::Vec2 at = cEnemyKit::pixels(body->GetPosition());
+    if (at.x > -kWorldMargin && at.x < world.x + kWorldMargin && at.y > -kWorldMargin &&
+        at.y < world.y + kWorldMargin)
+        return false;
+    status = BulletRemoved;
+    b->AddEntityForDeleteFromLevel(this);
+    return true;
 }
 
 // Off screen a bullet keeps flying (and a bonus keeps bobbing).

@@ -33,6 +33,8 @@ public:
     static constexpr float kHomingTurnRate = 1.5f;
     // A thrown bone comes to rest this long after it first lands (seconds).
     static constexpr float kLandedRest = 0.5f;
+    // A bullet in flight this far outside the level's world (pixels) has missed for good.
+    static constexpr float kWorldMargin = 2048.f;
 
     cEnBullet();
 
@@ -64,6 +66,8 @@ public:
 
 private:
     void variantMotion(float dt);
+    // Removes a flying bullet that has left the level's world; true when it did.
+    bool leftTheWorld();
     void flyHorizontally(float dt);
     void flyAlongDirection(float dt);
     void home(float dt);

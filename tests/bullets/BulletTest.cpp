@@ -303,6 +303,29 @@ TEST_F(Bullets, AHomingRocketKillsTheSkullAndExplodes) {
     EXPECT_EQ(r->status, BulletExplosen);
 }
 
+TEST_F(Bullets, AShotThatMissedEverythingIsRemovedWellOutsideTheWorld) {
+    // The arena's world is 16384 x 4096 pixels; a shot flies up out of it, off screen.
+    pinSkull({1000.f, 300.f});
+    board->create_bullet_dir({1000.f, 400.f}, "test_shot", BulletKindShotDir, 3000, b2Vec2(0.f, 1.f));
+    cEnBullet* s = last<cEnBullet>();
+    ASSERT_NE(s, nullptr);
+    float highest = 0.f;
+    const int gone = runUntil(
+        [&] {
+            if (!inLevel(s)) return true;
+            highest = pixels(s->getBody()->GetPosition()).y;
+            return false;
+        },
+        600);
+    ASSERT_GE(gone, 0);
+    EXPECT_GT(highest, 4096.f + 2048.f - 60.f);  // it flew on off screen until then
+    EXPECT_LT(highest, 4096.f + 2048.f + 1.f);
+    // A resting bonus far outside stays.
+    cEnBullet* bonus = spawn<cEnBullet>({1000.f, 9000.f}, "test_bonus", LineBullet, BulletKindWingsBonus);
+    frames(10);
+    EXPECT_TRUE(inLevel(bonus));
+}
+
 TEST_F(Bullets, ADyingBulletIsRemovedOnceItsAnimationIsOver) {
     pinSkull({100.f, 1500.f});
     cEnBullet* s = shot({1000.f, 300.f}, BulletKindShot, 0, true);
