@@ -84,13 +84,15 @@ protected:
         std::filesystem::remove_all(save);
     }
 
-    // Loads `lib`, then the additions, then the arena line, and plays the level.
-    void startLevel(const std::string& lib, std::initializer_list<const char*> extras) {
+    // Loads `lib`, then the additions, then the line (the arena's by default), and plays the
+    // level.
+    void startLevel(const std::string& lib, std::initializer_list<const char*> extras,
+                    const std::string& line = "levels/arena_line.xml") {
         board->clearContactList();
         board->RemoveAllEntityFromLevel();
         board->clear_list_idol_for_delete();
         profile->libPath = lib;
-        profile->levelPath = "levels/arena_line.xml";
+        profile->levelPath = line;
         board->loadNewLevel();
         for (const char* extra : extras) ASSERT_TRUE(board->loadStartFromXML(extra)) << extra;
         board->StartGame();

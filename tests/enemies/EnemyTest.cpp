@@ -467,3 +467,37 @@ TEST_F(Enemies, AnAttackingGhostDiesOfTheSkullOnItsWeakSpotAndIsRemovedAfterItsA
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArenaFixture, ALevelPlacesEachEnemyAwakeOrAsleepAndItsBonuses) {
+    startLevel("levels/lib_enemies.xml", {"levels/arena_extra.xml"}, "levels/enemies_line.xml");
+    cEnEnemy* walker = last<cEnEnemy>();
+    cEnGhost* ghost = last<cEnGhost>();
+    cEnGolem* golem = last<cEnGolem>();
+    cEnSpider* spider = last<cEnSpider>();
+    ASSERT_TRUE(walker && ghost && golem && spider);
+    EXPECT_EQ(walker->gameType, GameObjEnemy);
+    EXPECT_EQ(walker->status, EnemyWait);
+    EXPECT_EQ(ghost->status, GhostAim);
+    EXPECT_EQ(golem->status, GolemMoveLeft);
+    EXPECT_EQ(spider->status, SpiderWait);
+    int bonuses = 0;
+    for (cEntity* e : board->levelEntities)
+        if (cEnBullet* b = dynamic_cast<cEnBullet*>(e)) {
+            ++bonuses;
+            EXPECT_EQ(b->status, BulletCreate) << b->kindType;
+        }
+    EXPECT_EQ(bonuses, 2);
+    // The joint-less templates bring every fixture the kinds look for.
+    for (int id : {2, 3, 4, 6, 7, 8, 9}) EXPECT_NE(fixture(walker, id), nullptr) << id;
+    for (int id : {2, 3, 4, 6, 7}) EXPECT_NE(fixture(golem, id), nullptr) << id;
+    for (int id : {2, 3, 4, 5, 6, 7, 8}) EXPECT_NE(fixture(spider, id), nullptr) << id;
+    for (int id : {1, 2}) EXPECT_NE(fixture(ghost, id), nullptr) << id;
+    // A walker on the floor counts its ground on both sides.
+    frames(3);
+    EXPECT_GE(walker->contacts[cEnPatrol::FixGroundLeft], 1);
+    EXPECT_GE(walker->contacts[cEnPatrol::FixGroundRight], 1);
+}
+
+}  // namespace
