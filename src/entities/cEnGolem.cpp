@@ -28,6 +28,7 @@ void cEnGolem::setEnemyStatus(int newStatus) {
     case GolemStun:
         status = newStatus;
         hitTimer = kStunTime;
+        stopWalking();
         playClip(facingRight ? "stun_right" : "stun_left", 1.5f, engine::Vec2(100.f, 100.f));
         break;
     case GolemDie: startDying(GolemDie); break;
@@ -37,6 +38,7 @@ void cEnGolem::setEnemyStatus(int newStatus) {
         status = newStatus;
         fireTimer = kFireTime;
         fireCooldown = kFireCooldown;
+        stopWalking();
         playClip(facingRight ? "MoveRightFire" : "MoveLeftFire", 1.5f, engine::Vec2(100.f, 100.f));
         break;
     default: status = newStatus; break;

@@ -73,7 +73,11 @@ void cEnPatrol::startTurn(int turnStatus) {
     facingRight = true;
     turnTimer = kTurnTime;
     hitTimer = 0.f;
+    // Nothing drives the body while it turns: it must not slide on over the edge it turned at.
+    stopWalking();
 }
+
+void cEnPatrol::stopWalking() { cEnemyKit::setVelocityX(getBody(), 0.f); }
 
 void cEnPatrol::turnStep(float dt) {
     turnTimer -= dt;

@@ -68,6 +68,8 @@ protected:
     // Entering status 13 or 14.
     void startTurn(int turnStatus);
     void turnStep(float dt);
+    // Stops the horizontal motion (a kind standing still: turning, stunned, spitting).
+    void stopWalking();
     // Walks left or right at k × dt; turns when the ground ahead is missing.
     void walkStep(float k, float dt);
     // The skull is within `distance` pixels of the body's centre of mass.

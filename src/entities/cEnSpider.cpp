@@ -36,6 +36,7 @@ void cEnSpider::setEnemyStatus(int newStatus) {
     case SpiderHurt:
         status = newStatus;
         hitTimer = kHurtTime;
+        stopWalking();
         showAnimate("hurt", facingRight ? 0 : 1, 0);
         break;
     case SpiderDie: startDying(SpiderDie); break;

@@ -79,6 +79,30 @@ TEST_F(Enemies, AWalkerWalksLeftAt450TimesDtAndAnEdgeTurnsItWithinOneFrame) {
     }
 }
 
+TEST_F(Enemies, PatrollersWalkingUpAndDownAPlatformNeverFallOff) {
+    parkSkull({1128.f, 700.f});
+    spawn({1000.f, 300.f}, "slab", LineEntity, 0);
+    struct {
+        const char* name;
+        eTypeObjectInLine type;
+    } const kinds[] = {{"enemy_walker", LineEnemy}, {"enemy_spider", LineSpider}, {"enemy_golem", LineGolem}};
+    for (const auto& k : kinds) {
+        cEnPatrol* e = spawn<cEnPatrol>({1100.f, 332.f}, k.name, k.type, 0);
+        ASSERT_NE(e, nullptr) << k.name;
+        int turns = 0, last = e->status;
+        for (int i = 0; i < 600; ++i) {
+            frames(1);
+            if (e->status != last && (e->status == cEnPatrol::PatrolTurnLeft || e->status == cEnPatrol::PatrolTurnRight))
+                ++turns;
+            last = e->status;
+        }
+        EXPECT_GE(turns, 3) << k.name;
+        EXPECT_NEAR(origin(e).y, 332.f, 2.f) << k.name;
+        board->AddEntityForDeleteFromLevel(e);
+        frames(1);
+    }
+}
+
 TEST_F(Enemies, AWalkerTurnsAtAWallButNotAtTheSkull) {
     parkSkull({1000.f, 700.f});
     spawn({880.f, 64.f}, "wall", LineEntity, 0);
@@ -284,7 +308,7 @@ TEST_F(Enemies, AGolemSpitsAFireballAtTheSkullAheadAndWalksOnTheSameWay) {
     EXPECT_EQ(ball->facingRight, 0);
     EXPECT_EQ(ball->speed, 920);
     const engine::Vec2 at = pixels(ball->getBody()->GetPosition());
-    EXPECT_NEAR(at.x, centre.x - 130.f, 8.f);  // the golem slides a little while it spits
+    EXPECT_NEAR(at.x, centre.x - 130.f, 1.f);  // it stands still while it spits
     EXPECT_NEAR(at.y, centre.y - 10.f, 1.f);
     live(1);
     EXPECT_NEAR(ball->getBody()->GetLinearVelocity().x, -920.f * kFrame, 1e-3f);
