@@ -118,7 +118,9 @@ void cEnBullet::flyHorizontally(float dt) {
         if (spin) body->SetAngularVelocity(kSpinRate * dt);
         body->SetAwake(true);
     }
-    if (facingRight && kindType == BulletKindShot && picture) {
+    // A straight shot going right is drawn mirrored (once: showing again restarts the
+    // picture's show).
+    if (facingRight && kindType == BulletKindShot && picture && !picture->flipX) {
         picture->setFlipX(true);
         picture->showPicture();
     }
