@@ -257,6 +257,37 @@ TEST_F(Enemies, ASleepingWalkerWakesNearTheSkullFrightensItAndWalksTowardsIt) {
     }
 }
 
+TEST_F(Enemies, TheLibrarysBoneAndBonusesSoundWhenTheSkullCollectsThem) {
+    moveSkull({1000.f, 86.f});
+    frames(2);
+    board->create_player_fire({975.f, 91.f}, "bullet_bone", 2, 2300, true, true);
+    cEnBullet* bone = last<cEnBullet>();
+    ASSERT_NE(bone, nullptr);
+    frames(2);
+    bone->setEnemyStatus(BulletCreate);
+    frames(60);
+    moveSkull(pixels(bone->getBody()->GetPosition()) + engine::Vec2(0.f, 10.f));
+    frames(3);
+    EXPECT_FALSE(inLevel(bone));
+    EXPECT_EQ(profile->levelBones, 1);
+    EXPECT_EQ(plays("enemy_pick"), 1);
+    for (const char* name : {"bonus_bone", "bonus_wings", "bullet_bone_fly", "bullet_wings_fly"}) {
+        const bool wings = std::string(name).find("wings") != std::string::npos;
+        const eTypeObjectInLine type = std::string(name).find("fly") != std::string::npos ? LinePlayerBullet : LineBullet;
+        cEnBullet* bonus = spawn<cEnBullet>({1600.f, 110.f}, name, type, wings ? 6 : 3);
+        ASSERT_NE(bonus, nullptr) << name;
+        const int gives = plays("enemy_give");
+        moveSkull({1600.f, 86.f});
+        frames(3);
+        EXPECT_FALSE(inLevel(bonus)) << name;
+        EXPECT_EQ(plays("enemy_give"), gives + 1) << name;
+        moveSkull({1000.f, 86.f});
+        frames(1);
+    }
+    EXPECT_EQ(profile->levelBones, 3);
+    EXPECT_EQ(profile->levelWings, 2);
+}
+
 // --- golem ---
 
 TEST_F(Enemies, AGolemNeedsTwoStompsAtLeastHalfASecondApart) {
