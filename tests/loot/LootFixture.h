@@ -24,6 +24,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "support/BoardStage.h"
 #include "support/RecordingBridge.h"
 
 namespace loottest {
@@ -31,57 +32,17 @@ namespace loottest {
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kFloorTop = 64.f;  // pixels
 
-class LootFixture : public ::testing::Test {
+class LootFixture : public BoardStage {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        save = fs::temp_directory_path() / ("egg_loot_" + std::to_string(::getpid()));
-        fs::create_directories(save);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setContentRoot(EGG_SOURCE_DIR);
-        files.setSearchPaths({"tests/loot/data/hd", "content/hd"});
-        files.setWritablePath(save.string());
-        engine::Director& director = engine::Director::getInstance();
-        director.setFrameSize(1334, 750);
-        director.setDesignResolutionSize(1334, 750, engine::ResolutionPolicy::FixedHeight);
-        scene = engine::Scene::create();
-        director.runWithScene(scene);
-        engine::AudioEngine::install(&audio);
-        engine::Random::seed(11);
-
-        cPlatformBridge::install(&bridge);
-        profile = new cProfile();
-        profile->Life = 3;
-        profile->analyticsEnabled = true;
-        profile->curWorld = 1;
-        profile->curLevel = 3;
-        profile->visibleWidth = 1334;
-        profile->visibleHeight = 750;
-        scene->addChild(profile);
-        profile->release();
-
-        hud = engine::Layer::create();
-        scene->addChild(hud);
-        cBoard::host() = sBoardHost();
-        cBoard::host().hudParent = hud;
-
-        board = new cBoard();
-        board->loadXML();
-        board->initScene();
-        scene->addChild(board);
-        board->release();
-    }
-
-    void TearDown() override {
-        if (board) board->removeFromParent();
-        board = nullptr;
-        drain();
-        cBoard::host() = sBoardHost();
-        engine::Director::getInstance().reset();
-        engine::TextureCache::getInstance().removeAll();
-        engine::AudioEngine::install(nullptr);
-        cPlatformBridge::install(nullptr);
-        std::filesystem::remove_all(save);
+        BoardStageSettings settings;
+        settings.contentRoot = EGG_SOURCE_DIR;
+        settings.searchPaths = {"tests/loot/data/hd", "content/hd"};
+        settings.saveTag = "egg_loot";
+        settings.seed = 11;
+        settings.world = 1;
+        settings.level = 3;
+        buildStage(settings);
     }
 
     // Loads the loot library, the test additions and `line`, starts and plays the level.
@@ -146,15 +107,6 @@ protected:
         for (const AudioCall& c : audio.calls()) n += c.op == "play" && c.file.find(part) != std::string::npos;
         return n;
     }
-    static void drain() { engine::AutoreleasePool::current().clear(); }
-
-    std::filesystem::path save;
-    engine::Scene* scene = nullptr;
-    engine::Layer* hud = nullptr;
-    cProfile* profile = nullptr;
-    cBoard* board = nullptr;
-    TestBridge bridge;
-    HeadlessAudioEngine audio;
 };
 
 }  // namespace loottest

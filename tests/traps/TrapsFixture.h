@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "support/BoardStage.h"
 #include "support/RecordingBridge.h"
 
 namespace trapstest {
@@ -38,57 +39,16 @@ public:
     int cancels = 0;
 };
 
-class TrapsFixture : public ::testing::Test {
+class TrapsFixture : public BoardStage {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        save = fs::temp_directory_path() / ("egg_traps_" + std::to_string(::getpid()));
-        fs::create_directories(save);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setContentRoot(std::string(EGG_SOURCE_DIR) + "/tests/traps/data");
-        files.setSearchPaths({"hd"});
-        files.setWritablePath(save.string());
-        engine::Director& director = engine::Director::getInstance();
-        director.setFrameSize(1334, 750);
-        director.setDesignResolutionSize(1334, 750, engine::ResolutionPolicy::FixedHeight);
-        scene = engine::Scene::create();
-        director.runWithScene(scene);
-        engine::AudioEngine::install(&audio);
-        engine::Random::seed(3);
-
-        cPlatformBridge::install(&bridge);
-        profile = new cProfile();
-        profile->Life = 3;
-        profile->analyticsEnabled = true;
-        profile->curWorld = 2;
-        profile->curLevel = 5;
-        profile->visibleWidth = 1334;
-        profile->visibleHeight = 750;
-        scene->addChild(profile);
-        profile->release();
-
-        hud = engine::Layer::create();
-        scene->addChild(hud);
-        cBoard::host() = sBoardHost();
-        cBoard::host().hudParent = hud;
-
-        board = new cBoard();
-        board->loadXML();
-        board->initScene();
-        scene->addChild(board);
-        board->release();
-    }
-
-    void TearDown() override {
-        if (board) board->removeFromParent();
-        board = nullptr;
-        drain();
-        cBoard::host() = sBoardHost();
-        engine::Director::getInstance().reset();
-        engine::TextureCache::getInstance().removeAll();
-        engine::AudioEngine::install(nullptr);
-        cPlatformBridge::install(nullptr);
-        std::filesystem::remove_all(save);
+        BoardStageSettings settings;
+        settings.contentRoot = std::string(EGG_SOURCE_DIR) + "/tests/traps/data";
+        settings.saveTag = "egg_traps";
+        settings.seed = 3;
+        settings.world = 2;
+        settings.level = 5;
+        buildStage(settings);
     }
 
     // Loads a level of tests/traps/data and puts its objects into the world, without the
@@ -199,15 +159,6 @@ protected:
         return nullptr;
     }
 
-    static void drain() { engine::AutoreleasePool::current().clear(); }
-
-    std::filesystem::path save;
-    engine::Scene* scene = nullptr;
-    engine::Layer* hud = nullptr;
-    cProfile* profile = nullptr;
-    cBoard* board = nullptr;
-    TestBridge bridge;
-    HeadlessAudioEngine audio;
 };
 
 }  // namespace trapstest
