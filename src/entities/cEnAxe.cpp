@@ -42,21 +42,8 @@ void cEnAxe::pre_work() {
     if (b2RevoluteJoint* j = pivot()) j->SetMotorSpeed(-childMotorSpeed(1));
 }
 
-void cEnAxe::createJointsFromEntity(cEntity* lib) {
-    if (!lib) return;
-    for (cIdol* c : children) c->removeFromParent();
-    children.clear();
-    for (cIdol* src : lib->children) {
-        cEnAxe* child = new cEnAxe();
-        child->autorelease();
-        child->gameType = gameType;
-        child->linkId = -1;
-        child->kindType = kindType;
-        addChild(child);
-        children.push_back(child);
-        if (cEntity* libChild = dynamic_cast<cEntity*>(src)) child->loadFromEntity(libChild);
-    }
-}
+// Joint children are parts of the same kind.
+cEntity* cEnAxe::newJointChild(const cEntity*) { return ownKindChild<cEnAxe>(); }
 
 void cEnAxe::drive(float dt, float direction) {
     b2RevoluteJoint* j = pivot();

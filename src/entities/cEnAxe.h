@@ -27,7 +27,7 @@ public:
     void cancellAction() override;
     void pre_work() override;
     // Joint children are axes too, of the parent's kind, so the blade reports its own hits.
-    void createJointsFromEntity(cEntity* lib) override;
+    cEntity* newJointChild(const cEntity* libChild) override;
 
     int swing = AxePushLeft;
 

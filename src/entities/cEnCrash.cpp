@@ -55,21 +55,8 @@ void cEnCrash::pre_work() {
     }
 }
 
-void cEnCrash::createJointsFromEntity(cEntity* lib) {
-    if (!lib) return;
-    for (cIdol* c : children) c->removeFromParent();
-    children.clear();
-    for (cIdol* src : lib->children) {
-        cEnCrash* child = new cEnCrash();
-        child->autorelease();
-        child->gameType = gameType;
-        child->linkId = -1;
-        child->kindType = kindType;
-        addChild(child);
-        children.push_back(child);
-        if (cEntity* libChild = dynamic_cast<cEntity*>(src)) child->loadFromEntity(libChild);
-    }
-}
+// Joint children are parts of the same kind.
+cEntity* cEnCrash::newJointChild(const cEntity*) { return ownKindChild<cEnCrash>(); }
 
 void cEnCrash::math_move(float& dt) {
     if (idBody == 1) math_status(dt);

@@ -39,7 +39,7 @@ public:
     void cancellAction() override;
     void pre_work() override;
     // Joint children are breakables too, of the parent's kind.
-    void createJointsFromEntity(cEntity* lib) override;
+    cEntity* newJointChild(const cEntity* libChild) override;
     virtual void math_status(float& dt);
 
     // The coffin's random contents, spawned at the body's position: a skeleton, a handful of

@@ -25,21 +25,8 @@ void cEnLut::pre_work() {
     }
 }
 
-void cEnLut::createJointsFromEntity(cEntity* lib) {
-    if (!lib) return;
-    for (cIdol* c : children) c->removeFromParent();
-    children.clear();
-    for (cIdol* src : lib->children) {
-        cEnLut* child = new cEnLut();
-        child->autorelease();
-        child->gameType = gameType;
-        child->linkId = -1;
-        child->kindType = kindType;
-        addChild(child);
-        children.push_back(child);
-        if (cEntity* libChild = dynamic_cast<cEntity*>(src)) child->loadFromEntity(libChild);
-    }
-}
+// Joint children are parts of the same kind.
+cEntity* cEnLut::newJointChild(const cEntity*) { return ownKindChild<cEnLut>(); }
 
 void cEnLut::math_move(float& dt) {
     if (idBody == 1) math_status(dt);

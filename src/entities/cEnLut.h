@@ -27,7 +27,7 @@ public:
     void cancellAction() override;
     void pre_work() override;
     // Joint children are coins too, of the parent's kind.
-    void createJointsFromEntity(cEntity* lib) override;
+    cEntity* newJointChild(const cEntity* libChild) override;
     virtual void math_status(float& dt);
 
     eEnLutStatuse status = LutLying;

@@ -16,22 +16,11 @@ void cEnPress::drive(float motorSpeed, bool press) {
     accumulator = 0.f;
 }
 
-void cEnPress::createJointsFromEntity(cEntity* lib) {
-    if (!lib) return;
-    children.clear();
-    for (cIdol* source : lib->children) {
-        cEntity* from = dynamic_cast<cEntity*>(source);
-        if (!from) continue;
-        cEnPress* child = new cEnPress();
-        child->autorelease();
-        child->gameType = gameType;
-        child->linkId = -1;
-        child->kindType = kindType;
-        child->kindParam = kindParam;
-        addChild(child);
-        children.push_back(child);
-        child->loadFromEntity(from);
-    }
+// Joint children are parts of the same press, with its setting.
+cEntity* cEnPress::newJointChild(const cEntity*) {
+    cEnPress* child = ownKindChild<cEnPress>();
+    child->kindParam = kindParam;
+    return child;
 }
 
 void cEnPress::pre_work() {

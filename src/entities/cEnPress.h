@@ -19,7 +19,7 @@ public:
     void runAction(int param) override;
     void cancellAction() override;
     void pre_work() override;
-    void createJointsFromEntity(cEntity* lib) override;
+    cEntity* newJointChild(const cEntity* libChild) override;
 
     float accumulator = 0.f;
     bool pressing = false;

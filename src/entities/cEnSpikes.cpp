@@ -11,22 +11,11 @@ void cEnSpikes::pre_work() {
     if (kindType == KindTurning && !joints.empty()) cTrapKit::setMotorSpeed(joints[0], kindParam.x);
 }
 
-void cEnSpikes::createJointsFromEntity(cEntity* lib) {
-    if (!lib) return;
-    children.clear();
-    for (cIdol* source : lib->children) {
-        cEntity* from = dynamic_cast<cEntity*>(source);
-        if (!from) continue;
-        cEnSpikes* child = new cEnSpikes();
-        child->autorelease();
-        child->gameType = gameType;
-        child->linkId = -1;
-        child->kindType = kindType;
-        child->kindParam = kindParam;
-        addChild(child);
-        children.push_back(child);
-        child->loadFromEntity(from);
-    }
+// Joint children are parts of the same spike row, with its setting.
+cEntity* cEnSpikes::newJointChild(const cEntity*) {
+    cEnSpikes* child = ownKindChild<cEnSpikes>();
+    child->kindParam = kindParam;
+    return child;
 }
 
 void cEnSpikes::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {

@@ -16,5 +16,5 @@ public:
     void beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) override;
     void endContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) override;
     void pre_work() override;
-    void createJointsFromEntity(cEntity* lib) override;
+    cEntity* newJointChild(const cEntity* libChild) override;
 };

@@ -431,13 +431,18 @@ int cEntity::loadFromEntity(cEntity* lib) {
     return 1;
 }
 
+cEntity* cEntity::newJointChild(const cEntity* libChild) {
+    return createJointChild(libChild ? libChild->typeEntinity : 0);
+}
+
 void cEntity::createJointsFromEntity(cEntity* lib) {
+    if (!lib) return;
     for (cIdol* c : children) c->removeFromParent();
     children.clear();
     children.reserve(lib->children.size());
     for (cIdol* src : lib->children) {
         cEntity* libChild = dynamic_cast<cEntity*>(src);
-        cEntity* child = createJointChild(libChild ? libChild->typeEntinity : 0);
+        cEntity* child = newJointChild(libChild);
         addChild(child);
         children.push_back(child);
         if (libChild) child->loadFromEntity(libChild);

@@ -28,6 +28,23 @@ public:
     // A new joint child of the given kind; 0 (or a kind the factory does not make) gives a
     // plain entity. The child is autoreleased.
     static cEntity* createJointChild(int typeEntinity);
+    // The new, empty joint child that copies a library child: by default of the kind the
+    // library child names; kinds whose joint children are parts of themselves return their
+    // own kind (ownKindChild).
+    virtual cEntity* newJointChild(const cEntity* libChild);
+
+protected:
+    // A new, autoreleased child of kind T with this entity's game type and kind, and no link
+    // of its own.
+    template <class T>
+    T* ownKindChild() const {
+        T* child = new T();
+        child->autorelease();
+        child->gameType = gameType;
+        child->linkId = -1;
+        child->kindType = kindType;
+        return child;
+    }
 
 private:
     void readEntitySetting(cXmlNode* setting, float& indexScale);
