@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -213,7 +214,14 @@ std::string joined(const std::vector<std::string>& names) {
 
 // --- reading the shipped content ---
 
-const std::string kHd = std::string(EGG_SOURCE_DIR) + "/content/hd/";
+// The content root (holds hd/): $EGG_CONTENT when set, as for the egg command, else the
+// shipped content.
+std::string hdRoot() {
+    const char* env = std::getenv("EGG_CONTENT");
+    return std::string(env && *env ? env : EGG_SOURCE_DIR "/content") + "/hd/";
+}
+
+const std::string kHd = hdRoot();
 
 struct LevelFiles {
     std::string line, lib;
