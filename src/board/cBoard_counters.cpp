@@ -5,6 +5,7 @@
 
 #include "SpriteUV.h"
 #include "cBoard.h"
+#include "cEnBullet.h"
 #include "cEntity.h"
 #include "cKivConvert.h"
 #include "cPicture.h"
@@ -176,24 +177,39 @@ sObjectInLine factoryRecord(engine::Vec2 position, const std::string& name, eTyp
 
 }  // namespace
 
-// The bullet kind takes its flight settings (spin, speed, facing right = !left, or a
-// direction) from its own setters and reads them again in pre_work; until it has them the
-// bullet flies with its template's settings.
-void cBoard::create_bullet(engine::Vec2 position, const std::string& name, int kind, int /*speed*/,
-                           bool /*spin*/, bool /*left*/) {
-    if (cEntity* bullet = addLineObjectToGame(factoryRecord(position, name, LineBullet, kind), false, 0.f))
-        bullet->pre_work();
+// A shot takes its speed and facing before its pre_work runs again (which chooses the
+// flight and its picture); the spin is given afterwards, since pre_work clears it for bullets
+// placed by the level.
+void cBoard::create_bullet(engine::Vec2 position, const std::string& name, int kind, int speed,
+                           bool spin, bool left) {
+    cEntity* entity = addLineObjectToGame(factoryRecord(position, name, LineBullet, kind), false, 0.f);
+    cEnBullet* bullet = dynamic_cast<cEnBullet*>(entity);
+    if (!bullet) return;
+    bullet->speed = speed;
+    bullet->facingRight = left ? 0 : 1;
+    bullet->pre_work();
+    bullet->spin = spin;
 }
 
-void cBoard::create_bullet_dir(engine::Vec2 position, const std::string& name, int kind, int /*speed*/,
-                               b2Vec2 /*direction*/) {
-    if (cEntity* bullet = addLineObjectToGame(factoryRecord(position, name, LineBullet, kind), false, 0.f))
-        bullet->pre_work();
+void cBoard::create_bullet_dir(engine::Vec2 position, const std::string& name, int kind, int speed,
+                               b2Vec2 direction) {
+    cEntity* entity = addLineObjectToGame(factoryRecord(position, name, LineBullet, kind), false, 0.f);
+    cEnBullet* bullet = dynamic_cast<cEnBullet*>(entity);
+    if (!bullet) return;
+    bullet->direction = direction;
+    bullet->speed = speed;
+    bullet->pre_work();
+    bullet->spin = false;
 }
 
-void cBoard::create_player_fire(engine::Vec2 position, const std::string& name, int kind, int /*speed*/,
-                                bool /*spin*/, bool /*left*/) {
-    addLineObjectToGame(factoryRecord(position, name, LinePlayerBullet, kind), false, 0.f);
+void cBoard::create_player_fire(engine::Vec2 position, const std::string& name, int kind, int speed,
+                                bool spin, bool left) {
+    cEntity* entity = addLineObjectToGame(factoryRecord(position, name, LinePlayerBullet, kind), false, 0.f);
+    cEnBullet* bullet = dynamic_cast<cEnBullet*>(entity);
+    if (!bullet) return;
+    bullet->spin = spin;
+    bullet->speed = speed;
+    bullet->facingRight = left ? 0 : 1;
 }
 
 cEntity* cBoard::create_object_in_world(engine::Vec2 position, const std::string& name, eTypeObjectInLine type,

@@ -17,7 +17,13 @@ static std::string withSlash(std::string dir) {
     return dir;
 }
 
-void FileUtils::setContentRoot(const std::string& dir) { root_ = withSlash(dir); }
+// A relative root is fixed against the current folder now: the full paths handed out must
+// stay valid and must not be taken for names under the root again.
+void FileUtils::setContentRoot(const std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::path abs = dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
+    root_ = withSlash(ec ? dir : abs.lexically_normal().string());
+}
 
 void FileUtils::setWritablePath(const std::string& dir) {
     writable_ = withSlash(dir);

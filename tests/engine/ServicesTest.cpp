@@ -64,6 +64,20 @@ TEST_F(FilesTest, SearchPathLookup) {
     EXPECT_FALSE(f.getDataFromFile("xml/missing.xml", data));
 }
 
+TEST_F(FilesTest, RelativeRootGivesFullPathsThatCanBeReadBack) {
+    FileUtils& f = FileUtils::getInstance();
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.parent_path());
+    f.setContentRoot(dir.filename().string());
+    const std::string full = f.fullPathForFilename("xml/a.xml");
+    fs::current_path(cwd);
+    EXPECT_EQ(full, (dir / "hd" / "xml" / "a.xml").string());
+    // The full path is still good after the current folder changed, and reads as a name.
+    EXPECT_TRUE(f.isFileExist(full));
+    EXPECT_EQ(f.getStringFromFile(full), "<main/>");
+    EXPECT_EQ(f.getStringFromFile("xml/a.xml"), "<main/>");
+}
+
 TEST_F(FilesTest, WritablePathIsCreatedAndEndsWithSlash) {
     FileUtils& f = FileUtils::getInstance();
     f.setWritablePath((dir / "save" / "deep").string());
