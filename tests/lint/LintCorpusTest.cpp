@@ -111,29 +111,11 @@ const sFault kWarnings[] = {
 }  // namespace
 
 // The content the game ships with must lint without errors; its warnings are printed.
-// Disabled while the shipped content is being written: the level files named by
-// xml/datag.xml (levels/w1_l01..w1_l12 and w2_l01..w2_l08, each _line.xml and _lib.xml) do
-// not exist yet. Run it with --gtest_also_run_disabled_tests to see the list.
-TEST(LintShippedContent, DISABLED_HasNoErrors) {
+TEST(LintShippedContent, HasNoErrors) {
     const EggResult r = runEgg("lint --content " + shellQuote(std::string(EGG_SOURCE_DIR) + "/content"));
     std::cout << r.output;
     EXPECT_EQ(r.status, 0) << "errors in the shipped content:\n" << ::testing::PrintToString(linesWith(r.output, ": error: "));
     EXPECT_TRUE(linesWith(r.output, ": error: ").empty());
-}
-
-// Until then, the files that have landed are held to the same rule: the only errors allowed
-// are level and menu files that are still missing.
-TEST(LintShippedContent, FilesThatExistHaveNoErrors) {
-    const EggResult r = runEgg("lint --content " + shellQuote(std::string(EGG_SOURCE_DIR) + "/content"));
-    for (const std::string& line : linesWith(r.output, ": error: ")) {
-        const bool missingLevel = line.rfind("hd/xml/datag.xml:", 0) == 0 &&
-                                  (line.find(": error: level line file '") != std::string::npos ||
-                                   line.find(": error: level library file '") != std::string::npos) &&
-                                  line.find("' not found") != std::string::npos;
-        const bool missingMenu = line.find(": error: menu file not found") != std::string::npos;
-        EXPECT_TRUE(missingLevel || missingMenu) << line;
-    }
-    for (const std::string& line : linesWith(r.output, ": warning: ")) std::cout << line << "\n";
 }
 
 TEST(LintCorpus, BaseIsClean) {
