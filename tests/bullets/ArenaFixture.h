@@ -24,6 +24,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "support/BoardStage.h"
 #include "support/RecordingBridge.h"
 
 namespace arena {
@@ -32,56 +33,16 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr float kFloorTop = 64.f;  // pixels
 constexpr float kPpm = 32.f;
 
-class ArenaFixture : public ::testing::Test {
+class ArenaFixture : public BoardStage {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        save = fs::temp_directory_path() / ("egg_arena_" + std::to_string(::getpid()));
-        fs::create_directories(save);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setContentRoot(EGG_SOURCE_DIR);
-        files.setSearchPaths({"tests/bullets/data/hd", "content/hd"});
-        files.setWritablePath(save.string());
-        engine::Director& director = engine::Director::getInstance();
-        director.setFrameSize(1334, 750);
-        director.setDesignResolutionSize(1334, 750, engine::ResolutionPolicy::FixedHeight);
-        scene = engine::Scene::create();
-        director.runWithScene(scene);
-        engine::AudioEngine::install(&audio);
-        engine::Random::seed(5);
-
-        cPlatformBridge::install(&bridge);
-        profile = new cProfile();
-        profile->Life = 5;
-        profile->curWorld = 1;
-        profile->curLevel = 1;
-        profile->visibleWidth = 1334;
-        profile->visibleHeight = 750;
-        scene->addChild(profile);
-        profile->release();
-
-        hud = engine::Layer::create();
-        scene->addChild(hud);
-        cBoard::host() = sBoardHost();
-        cBoard::host().hudParent = hud;
-
-        board = new cBoard();
-        board->loadXML();
-        board->initScene();
-        scene->addChild(board);
-        board->release();
-    }
-
-    void TearDown() override {
-        if (board) board->removeFromParent();
-        board = nullptr;
-        drain();
-        cBoard::host() = sBoardHost();
-        engine::Director::getInstance().reset();
-        engine::TextureCache::getInstance().removeAll();
-        engine::AudioEngine::install(nullptr);
-        cPlatformBridge::install(nullptr);
-        std::filesystem::remove_all(save);
+        BoardStageSettings settings;
+        settings.contentRoot = EGG_SOURCE_DIR;
+        settings.searchPaths = {"tests/bullets/data/hd", "content/hd"};
+        settings.saveTag = "egg_arena";
+        settings.seed = 5;
+        settings.lives = 5;
+        buildStage(settings);
     }
 
     // Loads `lib`, then the additions, then the line (the arena's by default), and plays the
@@ -177,15 +138,6 @@ protected:
     }
     bool skullDied() const { return board->levelStatus == BoardStatusDeath; }
     static engine::Vec2 pixels(const b2Vec2& m) { return engine::Vec2(m.x * kPpm, m.y * kPpm); }
-    static void drain() { engine::AutoreleasePool::current().clear(); }
-
-    std::filesystem::path save;
-    engine::Scene* scene = nullptr;
-    engine::Layer* hud = nullptr;
-    cProfile* profile = nullptr;
-    cBoard* board = nullptr;
-    TestBridge bridge;
-    HeadlessAudioEngine audio;
 };
 
 }  // namespace arena
