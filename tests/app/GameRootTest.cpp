@@ -9,27 +9,14 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "support/LaunchedGame.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class GameRootTest : public ::testing::Test {
+class GameRootTest : public LaunchedGame<> {
 protected:
-    void SetUp() override {
-        engine::FileUtils::getInstance().setContentRoot(EGG_SOURCE_DIR "/content");
-        engine::FileUtils::getInstance().setWritablePath(save.str());
-        engine::Clock::useSimulated(1700000000);
-        engine::AudioEngine::install(&audio);
-        cPlatformBridge::install(&bridge);
-        engine::Director::getInstance().reset();
-        engine::Director::getInstance().setFrameSize(1334, 750);
-    }
-    void TearDown() override {
-        cAppDelegate::shutdown();
-        cPlatformBridge::install(nullptr);
-        engine::AudioEngine::install(nullptr);
-    }
     void launch() {
         cAppDelegate::applicationDidFinishLaunching();
         root = cAppDelegate::root();
@@ -44,9 +31,6 @@ protected:
         }
         return -1;
     }
-    TempDir save{"egg_root"};
-    HeadlessAudioEngine audio;
-    TestBridge bridge;
     cGameRoot* root = nullptr;
 };
 

@@ -6,25 +6,12 @@
 #include "HeadlessAudioEngine.h"
 #include "LevelCompleteFixture.h"
 #include "cAppDelegate.h"
+#include "support/LaunchedGame.h"
 #include "cBoard.h"
 #include "cGameRoot.h"
 
-class RootScreenFixture : public ::testing::Test {
+class RootScreenFixture : public LaunchedGame<ScreenBridge> {
 protected:
-    void SetUp() override {
-        engine::FileUtils::getInstance().setContentRoot(EGG_SOURCE_DIR "/content");
-        engine::FileUtils::getInstance().setWritablePath(save.str());
-        engine::Clock::useSimulated(1700000000);
-        engine::AudioEngine::install(&audio);
-        cPlatformBridge::install(&bridge);
-        engine::Director::getInstance().reset();
-        engine::Director::getInstance().setFrameSize(1334, 750);
-    }
-    void TearDown() override {
-        cAppDelegate::shutdown();
-        cPlatformBridge::install(nullptr);
-        engine::AudioEngine::install(nullptr);
-    }
     void launch() {
         cAppDelegate::applicationDidFinishLaunching();
         root = cAppDelegate::root();
@@ -62,9 +49,6 @@ protected:
         ASSERT_NE(root->getBoard(), nullptr);
     }
 
-    TempDir save{"egg_root_screens"};
-    HeadlessAudioEngine audio;
-    ScreenBridge bridge;
     cGameRoot* root = nullptr;
     cProfile* profile = nullptr;
 };

@@ -18,24 +18,12 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "support/LaunchedGame.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
 
-class SeasonMenuFixture : public ::testing::Test {
+class SeasonMenuFixture : public LaunchedGame<> {
 protected:
-    void SetUp() override {
-        engine::FileUtils::getInstance().setContentRoot(EGG_SOURCE_DIR "/content");
-        engine::FileUtils::getInstance().setWritablePath(save.str());
-        engine::Clock::useSimulated(1700000000);
-        engine::AudioEngine::install(&audio);
-        cPlatformBridge::install(&bridge);
-        engine::Director::getInstance().reset();
-    }
-    void TearDown() override {
-        cAppDelegate::shutdown();
-        cPlatformBridge::install(nullptr);
-        engine::AudioEngine::install(nullptr);
-    }
 
     // Launches on a device of the given frame size and runs until the start-up sequence
     // has opened the analytics gate.
@@ -118,9 +106,6 @@ protected:
     }
     bool levelStarted() const { return bridge.countEvent("kivStart") > 0; }
 
-    TempDir save{"egg_menus1"};
-    HeadlessAudioEngine audio;
-    TestBridge bridge;
     cGameRoot* root = nullptr;
     cSeasonMenu* menu = nullptr;
 };
