@@ -384,7 +384,6 @@ private:
     void samplePlayerSpeed(float dt);
     void hideHeadUpPictures();
     void setMenuButtonActive(bool on);
-    void setGameInterfaceActive(bool on);
     void hideBossBar();
 
     void updatePlay(float dt);

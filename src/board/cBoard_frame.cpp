@@ -133,16 +133,17 @@ void cBoard::updateAfterDeath(float dt) {
         // once; the next frame checks again and restarts the level.
         previousStatus = BoardStatusAfterDeath;
         levelStatus = BoardStatusPause;
-        setGameInterfaceActive(false);
+        game_interface_active(false);
         hideHeadUpPictures();
         setLevelStatus(BoardStatusResume);
-        setGameInterfaceActive(true);
+        game_interface_active(true);
+        show_game_interface_jostik_up(true);
         return;
     }
     previousStatus = BoardStatusAfterDeath;
     levelStatus = BoardStatusPause;
     if (host_.showLifeEnded) host_.showLifeEnded(this);
-    setGameInterfaceActive(false);
+    game_interface_active(false);
     hideHeadUpPictures();
     sendStatistic("kivEggDie_lev_" + levelDeathKey());
 }
