@@ -90,7 +90,7 @@ bool cGameRoot::loadXML() {
 void cGameRoot::setGameStatus(eGameStatus status) {
     if (status < Start || status > Menus) return;
     gameStatus = status;
-    if (status == LeaveBoard) leaveBoardFrame = engine::Director::getInstance().getTotalFrames();
+    if (status == LeaveBoard) leaveBoardFrame = engine::Director::getInstance().getCurrentFrame();
     if (status == Menus) showMenus();
 }
 
