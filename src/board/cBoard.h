@@ -383,6 +383,7 @@ private:
     b2Body* playerBody() const;
     void samplePlayerSpeed(float dt);
     void hideHeadUpPictures();
+    void freshWorld();
     void setMenuButtonActive(bool on);
     void hideBossBar();
 

@@ -1,11 +1,8 @@
 // Each world played as a player plays it, in one run from a fresh save folder: the title screen,
 // the course button, level 1 from the level menu, then the following levels in turn through the
 // "next" button of the level-complete screen, and home to the menus at the end.
-//
-// The solutions are made in solo runs (each level from a fresh start); chained, a level begins
-// with the random generator and the board where the levels before left them, and from the
-// tenth level of the easy course and the fourth of the hard one the solo solutions no longer
-// win. The chain covers the levels before that point.
+// The solutions are made in solo runs (each level from a fresh start); a level has to play the
+// same when it is reached through "next" after the others.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -15,8 +12,6 @@
 namespace {
 
 constexpr float kW = 1334.f;
-// The levels of each world whose solo solutions also win when the levels are chained.
-constexpr int kChainedLevels[2] = {9, 3};
 
 std::string levelKey(int world, int level) {
     return world == 1 ? std::to_string(level) : std::to_string(world) + "_" + std::to_string(level);
@@ -80,7 +75,7 @@ class WorldPlaythrough : public ::testing::TestWithParam<int> {};
 
 TEST_P(WorldPlaythrough, EveryLevelFromTheTitleScreenThroughNext) {
     const int world = GetParam();
-    const int levels = std::min(levelsOf(world), kChainedLevels[world - 1]);
+    const int levels = levelsOf(world);
     ASSERT_GT(levels, 0);
     PlayedGame game;
     ASSERT_TRUE(game.runUntil([] { return PlayedGame::root() && PlayedGame::root()->getStartupStep() >= 2; }, 200));
@@ -97,17 +92,15 @@ TEST_P(WorldPlaythrough, EveryLevelFromTheTitleScreenThroughNext) {
         const long last = game.playSolution(solution, levelStart);
         ASSERT_TRUE(game.runUntil([] { return PlayedGame::hasEgg(); }, 5));
         EXPECT_TRUE(game.sent("LevelStart_" + levelKey(world, level)));
-        // Live: the solution's first key moves the egg within two seconds, the controls drawn.
-        EXPECT_GT(eggTravel(game, 120), 60.f) << "the egg does not move";
+        // Live: the solution's first key moves the egg within a second, the controls drawn.
+        EXPECT_GT(eggTravel(game, solution.firstFrame + 60), 60.f) << "the egg does not move";
         expectHeadUpDisplay(game);
 
         const bool won = game.runUntil([] { return PlayedGame::boardStatus() == BoardStatusPause; },
                                        std::max(last - game.frame, 0L) + 3600);
         if (!won) game.keepShot("playthrough_lost_" + levelKey(world, level));
-        ASSERT_TRUE(won || game.runUntil([] { return PlayedGame::boardStatus() == BoardStatusPause; },
-                                  std::max(last - game.frame, 0L) + 3600))
-            << "level not won by its solution; events:\n" << game.events();
-        EXPECT_TRUE(game.sent("LevelEnd_" + levelKey(world, level)));
+        ASSERT_TRUE(won) << "level not won by its solution; events:\n" << game.events();
+        EXPECT_TRUE(game.sent("LevelEnd_" + levelKey(world, level))) << game.events();
         game.releaseKeys(solution);
         // The level-complete screen, its panel and, but at the end of the world, its next button.
         game.run(300);

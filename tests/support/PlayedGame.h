@@ -30,6 +30,7 @@ struct SolutionScript {
     std::vector<InputEvent> events;
     long levelStart = kDefaultLevelStart;
     long lastFrame = 0;
+    long firstFrame = 0;  // of its first event, from the level's start
     std::vector<std::string> heldAtEnd;  // keys the script leaves held (a solo run just quits)
 
     static SolutionScript load(const std::string& path) {
@@ -41,8 +42,10 @@ struct SolutionScript {
         const std::string tag = "# level-start ";
         const size_t at = text.find(tag);
         if (at != std::string::npos) s.levelStart = std::stol(text.substr(at + tag.size()));
+        s.firstFrame = -1;
         for (const InputEvent& e : all) {
             if (e.kind == InputEvent::Quit) continue;
+            if (s.firstFrame < 0) s.firstFrame = e.frame - s.levelStart;
             s.events.push_back(e);
             s.lastFrame = std::max(s.lastFrame, e.frame - s.levelStart);
             if (e.kind != InputEvent::Key) continue;
