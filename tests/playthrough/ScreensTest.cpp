@@ -36,7 +36,7 @@ TEST(Screens, EachScreenOfTheFlow) {
     expectDrawn(game, "screen_settings_back", {{797.f, 269.f, 97, 173, 93, "easy button back"}});
     game.tap(200.f, 200.f);  // more games
     game.run(60);
-    expectDrawn(game, "screen_more_games", {{520.f, 549.f, 255, 122, 26, "first game's card"}});
+    expectDrawn(game, "screen_more_games", {{569.f, 349.f, 255, 122, 26, "first game's card, in the middle"}, {667.f, 189.f, 105, 192, 118, "install button under it"}});
     game.tap(80.f, 670.f);
     game.run(60);
     game.tap(kW / 2 + 130.f, 250.f);  // easy
