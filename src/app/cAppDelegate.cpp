@@ -5,6 +5,8 @@
 #include "cBoard.h"
 #include "cEntity.h"
 #include "cGameRoot.h"
+#include "cMenuFocus.h"
+#include "engine/Layer.h"
 #include "cMusicControl.h"
 #include "cPicture.h"
 #include "cProfile.h"
@@ -124,17 +126,30 @@ void updateJoystick(cBoard* board, sKeyTouches& k) {
     k.joystickDir = dir;
 }
 
-}  // namespace
+// Whether a key belongs to the head-up display: its picture takes keys now, or the key holds
+// one of its pictures down and is being let go.
+bool hudTakes(cBoard* board, const std::string& name, bool down, const sKeyTouches& k) {
+    if (name == "left" || name == "right") return k.joystickDown || takesKeys(board->picJostik);
+    if (name == "up" || name == "space") return (!down && (k.up || k.space)) || takesKeys(board->picJump);
+    if (name == "x") return (!down && k.actionPressed) || takesKeys(board->actionButton());
+    if (name == "c") return takesKeys(board->picChange);
+    if (name == "z") return takesKeys(board->picMenuButtonRotate);
+    if (name == "esc") return takesKeys(board->picMenuButton);
+    return false;
+}
 
-void cAppDelegate::onKey(const std::string& name, bool down) {
-    cBoard* board = cSingleton<cBoard>::m_this;
-    sKeyTouches& k = keyTouches();
-    // Keys held across boards belong to the old one: the new board starts with none.
-    if (k.board != board) {
-        k = sKeyTouches();
-        k.board = board;
-    }
-    if (!board) return;
+// The menus' focus lives in the root's top layer, above every screen.
+cMenuFocus* menuFocus(cGameRoot* root) {
+    engine::Layer* top = root ? root->getTopLayer() : nullptr;
+    if (!top) return nullptr;
+    for (engine::Node* n : top->getChildren())
+        if (cMenuFocus* f = dynamic_cast<cMenuFocus*>(n)) return f;
+    cMenuFocus* f = cMenuFocus::create();
+    top->addChild(f);
+    return f;
+}
+
+void boardKey(cBoard* board, sKeyTouches& k, const std::string& name, bool down) {
     if (name == "left" || name == "right") {
         (name == "left" ? k.left : k.right) = down;
         updateJoystick(board, k);
@@ -157,7 +172,32 @@ void cAppDelegate::onKey(const std::string& name, bool down) {
     }
 }
 
+}  // namespace
+
+// Keys in a level act on the head-up display; everywhere else (and on what the display does
+// not show, such as the pause menu's buttons) they move through the menus.
+void cAppDelegate::onKey(const std::string& name, bool down) {
+    cBoard* board = cSingleton<cBoard>::m_this;
+    sKeyTouches& k = keyTouches();
+    // Keys held across boards belong to the old one: the new board starts with none.
+    if (k.board != board) {
+        k = sKeyTouches();
+        k.board = board;
+    }
+    if (board && hudTakes(board, name, down, k)) {
+        boardKey(board, k, name, down);
+        return;
+    }
+    if (cMenuFocus* focus = menuFocus(root())) focus->onKey(name, down);
+}
+
 cGameRoot* cAppDelegate::root() { return cSingleton<cGameRoot>::m_this; }
+
+std::string cAppDelegate::playingLevel() {
+    cGameRoot* r = root();
+    if (!r || !r->getBoard() || !r->getProfile()) return "";
+    return std::to_string(r->getProfile()->curWorld) + ":" + std::to_string(r->getProfile()->curLevel);
+}
 
 bool cAppDelegate::startupFinished() { return root() && root()->getStartupStep() >= 2; }
 

@@ -20,6 +20,8 @@ public:
     static bool startupFinished();
     // Skips the menus: sets the profile's world and level and starts that level.
     static void startLevel(int world, int level);
+    // The level being played, "W:L", or "" when no board is up (the menus).
+    static std::string playingLevel();
     // One JSON object describing the game at the end of a run.
     static std::string stateJson(long frame);
     // Drops the scene (and with it the game root).
