@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <functional>
 
 #include "GameSession.h"
@@ -95,11 +96,10 @@ protected:
         shot.savePNG("lang_shots/" + std::string(GetParam()) + "_" + screen + ".png");
         const float width = engine::Director::getInstance().getVisibleSize().width;
         const Box screenBox{0.f, 0.f, width, 750.f};
-        int checked = 0;
         cLocalize* loc = cLocalize::m_this;
+        std::vector<std::pair<cText*, Box>> checked;
         forEachText(engine::Director::getInstance().getRunningScene(), [&](cText* t) {
             if (!t->ttfLabel || t->string.empty() || !shown(t->ttfLabel)) return;
-            ++checked;
             const std::string what = screen + " text \"" + t->string + "\"";
             engine::FontFace* face = engine::FontFace::get(engine::FileUtils::getInstance().fullPathForFilename(t->ttfFont));
             ASSERT_NE(face, nullptr) << what << " font " << t->ttfFont;
@@ -112,15 +112,30 @@ protected:
                 EXPECT_NE(t->string.find(rec.text), std::string::npos) << what << " should hold \"" << rec.text << "\"";
             }
             const Box label = worldBox(t->ttfLabel);
+            checked.emplace_back(t, label);
             EXPECT_TRUE(screenBox.contains(label, 1.f)) << what << " runs off the screen";
             const engine::Sprite* under = backing(t);
             if (under && t->hasLocalizeId && t->anchor.x == 0.5f) {  // centred words belong inside their button or panel
                 EXPECT_TRUE(worldBox(under).contains(label, 1.f))
-                        << what << " [" << label.x0 << "," << label.x1 << "]x[" << label.y0 << "," << label.y1 << "] is cut off its picture ["
-                        << worldBox(under).x0 << "," << worldBox(under).x1 << "]x[" << worldBox(under).y0 << "," << worldBox(under).y1 << "]";
+                    << what << " [" << label.x0 << "," << label.x1 << "]x[" << label.y0 << "," << label.y1 << "] is cut off its picture ["
+                    << worldBox(under).x0 << "," << worldBox(under).x1 << "]x[" << worldBox(under).y0 << "," << worldBox(under).y1 << "]";
             }
         });
-        return checked;
+        // Drawn, not hidden under a picture: without the labels the pixels of each one's box change.
+        for (auto& [t, box] : checked) t->ttfLabel->setVisible(false);
+        engine::Frame bare;
+        session->render(bare);
+        for (auto& [t, box] : checked) t->ttfLabel->setVisible(true);
+        for (const auto& [t, box] : checked) {
+            int changed = 0;
+            for (int y = std::max(0, int(box.y0)); y < std::min(shot.height, int(box.y1)); ++y)
+                for (int x = std::max(0, int(box.x0)); x < std::min(shot.width, int(box.x1)); ++x) {
+                    const size_t at = 4 * (size_t(shot.height - 1 - y) * size_t(shot.width) + size_t(x));
+                    changed += std::memcmp(&shot.rgba[at], &bare.rgba[at], 4) != 0;
+                }
+            EXPECT_GT(changed, 0) << screen << " text \"" << t->string << "\" is not seen (covered or transparent)";
+        }
+        return int(checked.size());
     }
     TempDir save{"egg_lang"};
     RunOptions options;
