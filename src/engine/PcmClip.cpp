@@ -55,6 +55,16 @@ std::shared_ptr<const PcmClip> PcmClip::fromWav(const std::vector<uint8_t>& b) {
     auto clip = std::make_shared<PcmClip>();
     clip->samples_.resize(outFrames * 2);
     const int right = channels > 1 ? 1 : 0;
+    if (rate == uint32_t(kRate) && bits == 16 && channels <= 2) {
+        // The shipped format: little-endian samples copied as they are (mono to both sides).
+        int16_t* out = clip->samples_.data();
+        for (size_t i = 0; i < outFrames; ++i) {
+            const uint8_t* p = data + i * frameBytes;
+            out[2 * i] = int16_t(le16(p));
+            out[2 * i + 1] = int16_t(le16(p + 2 * right));
+        }
+        return clip;
+    }
     for (size_t i = 0; i < outFrames; ++i) {
         int l, r;
         if (rate == uint32_t(kRate)) {
