@@ -26,7 +26,7 @@ TEST(Localize, LanguageIsClampedToTheKnownRange) {
 TEST(Localize, SingletonAndEmptyTableMissesEveryId) {
     cLocalize* loc = new cLocalize(3);
     EXPECT_EQ(cLocalize::m_this, loc);
-    EXPECT_FALSE(loc->loadXML());
+    EXPECT_FALSE(loc->loadXML("xml/no_such_table.xml"));  // nothing read: the table stays empty
     sGameLangLib out;
     out.text = "unchanged";
     out.size = 7;
