@@ -234,9 +234,3 @@ void cBoard::hideHeadUpPictures() {
 void cBoard::setMenuButtonActive(bool on) {
     if (picMenuButton) picMenuButton->activate_action(on);
 }
-
-void cBoard::setGameInterfaceActive(bool on) {
-    for (cPicture* pic :
-         {picMenuButtonRotate, picJostik, picJump, picFire, picGhost, picChange, picFly})
-        if (pic) pic->activate_action(on);
-}
