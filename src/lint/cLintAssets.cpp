@@ -43,7 +43,7 @@ eLintFile cLintAssets::kindOfFile(const std::string& path) {
     const std::string e = extensionOf(path);
     if (e == ".png") return LintTextureFile;
     if (e == ".wav") return LintSoundFile;
-    if (e == ".ttf") return LintTtfFile;
+    if (e == ".ttf" || e == ".ttc") return LintTtfFile;
     if (e == ".fnt") return LintFntFile;
     return LintNoFile;
 }

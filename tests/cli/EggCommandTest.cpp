@@ -133,6 +133,26 @@ TEST(EggRun, SameOptionsGiveIdenticalFiles) {
     EXPECT_EQ(events[0], events[1]);
 }
 
+TEST(EggRun, MixWritesTheRunsSoundAsAWavOfItsLength) {
+    TempDir save("egg_cli");
+    const std::string mix = (save.path() / "mix.wav").string();
+    EggResult r = runEgg(run(save, "--frames 120 --level 1:1 --mix " + shellQuote(mix)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string wav = readFile(mix);
+    const size_t frames = 120 * 735;  // two seconds at 44.1 kHz
+    ASSERT_EQ(wav.size(), 44 + frames * 4);
+    EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
+    auto le32 = [&](size_t at) { return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 |
+                                        uint32_t(uint8_t(wav[at + 2])) << 16 | uint32_t(uint8_t(wav[at + 3])) << 24; };
+    EXPECT_EQ(le32(24), 44100u);
+    EXPECT_EQ(le32(40), frames * 4);
+    EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos);  // the level's music is in it
+
+    r = runEgg(run(save, "--frames 1 --mix " + shellQuote((save.path() / "no/such/dir/m.wav").string())));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("cannot write mix file"), std::string::npos) << r.output;
+}
+
 class BrokenProfile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BrokenProfile, StartsFromTemplateAndKeepsTheOldFile) {

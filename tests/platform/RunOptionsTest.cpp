@@ -20,7 +20,7 @@ TEST(RunOptions, ReadsEveryOption) {
     std::string err;
     ASSERT_TRUE(parse({"--content", "/c", "--save", "/s", "--lang", "fr", "--size", "800x600", "--seed", "7",
                        "--now", "1700000000", "--frames", "30", "--level", "1:3", "--input", "i.txt", "--events",
-                       "e.jsonl", "--state", "s.json", "--shot", "5:a.png", "--shot", "9:b.png", "--consent", "no",
+                       "e.jsonl", "--state", "s.json", "--mix", "m.wav", "--shot", "5:a.png", "--shot", "9:b.png", "--consent", "no",
                        "--ads", "sim"},
                       o, err))
         << err;
@@ -38,6 +38,7 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(o.shots[1].second, std::filesystem::current_path() / "b.png");
     EXPECT_FALSE(o.consent);
     EXPECT_TRUE(o.adsSim);
+    EXPECT_EQ(o.mix, "m.wav");
 }
 
 // A relative path is read against the folder the command runs in, once, at start: nothing later
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--level", "1"}, std::vector<std::string>{"--level", "0:1"},
                       std::vector<std::string>{"--seed", "x"}, std::vector<std::string>{"--lang", "French"},
                       std::vector<std::string>{"--shot", "5"}, std::vector<std::string>{"--consent", "maybe"},
-                      std::vector<std::string>{"--ads", "on"}, std::vector<std::string>{"--record", "r.txt"}));
+                      std::vector<std::string>{"--ads", "on"}, std::vector<std::string>{"--record", "r.txt"},
+                      std::vector<std::string>{"--mix"}));
 
 TEST(RunOptions, LanguageFromLocale) {
     EXPECT_EQ(RunOptions::languageFromLocale("fr_FR.UTF-8"), "fr");

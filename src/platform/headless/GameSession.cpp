@@ -50,6 +50,13 @@ int GameSession::start(std::string& error) {
             return 1;
         }
     }
+    if (!options_.mix.empty()) {
+        if (!mixFile_.open(options_.mix)) {
+            error = "cannot write mix file " + options_.mix;
+            return 1;
+        }
+        audio_.setMixSink([this](const int16_t* frames, size_t count) { mixFile_.write(frames, count); });
+    }
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setContentRoot(options_.content);
     files.setWritablePath(options_.save);
@@ -141,6 +148,10 @@ long GameSession::runHeadless() {
 }
 
 bool GameSession::finish(long framesRun, std::string& error) {
+    if (mixFile_.isOpen() && !mixFile_.close()) {
+        error = "cannot write mix file " + options_.mix;
+        return false;
+    }
     if (options_.state.empty()) return true;
     std::ofstream out(options_.state, std::ios::binary);
     if (!out) {

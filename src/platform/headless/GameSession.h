@@ -10,6 +10,7 @@
 #include "HeadlessAudioEngine.h"
 #include "InputScript.h"
 #include "RunOptions.h"
+#include "WavStreamWriter.h"
 #include "engine/Renderer.h"
 
 class cDesktopBridge;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<cDesktopBridge> desktop_;
     std::unique_ptr<cRecordingBridge> recorder_;
     std::FILE* eventsFile_ = nullptr;
+    WavStreamWriter mixFile_;
     std::vector<InputEvent> input_;
     size_t nextInput_ = 0;
     bool quit_ = false;

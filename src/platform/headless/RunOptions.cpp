@@ -148,6 +148,8 @@ bool RunOptions::parse(int argc, char** argv, int first, bool isRun, std::string
             if (!value(events)) return false;
         } else if (opt == "--state") {
             if (!value(state)) return false;
+        } else if (opt == "--mix" && isRun) {
+            if (!value(mix)) return false;
         } else if (opt == "--shot") {
             if (!value(v)) return false;
             size_t c = v.find(':');

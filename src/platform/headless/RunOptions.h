@@ -17,6 +17,7 @@ struct RunOptions {
     long frames = 600;
     int world = 0, level = 0;  // --level W:L (0: none)
     std::string input, record, events, state;
+    std::string mix;  // --mix FILE.wav: the offline mix of the run's sound (run)
     std::vector<std::pair<long, std::string>> shots;
     bool consent = true;
     bool adsSim = false;
