@@ -1,5 +1,8 @@
 #include "cProfile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -11,6 +14,7 @@
 #include "cXml.h"
 #include "cXmlNode.h"
 #include "engine/Clock.h"
+#include "engine/Diagnostics.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 
@@ -118,18 +122,32 @@ int cProfile::now() {
 // ---------------------------------------------------------------------------------------
 // Storage
 
-void cProfile::setAsideBadCopy(const cXml& copy) {
+bool cProfile::setAsideBadCopy(const cXml& copy) {
     const std::string file = copy.savedCopyPath();
-    const std::string bad = file + ".bad";
-    std::remove(bad.c_str());
-    if (std::rename(file.c_str(), bad.c_str()) == 0) return;
-    // Renaming failed: keep a copy of the bytes instead.
-    std::vector<uint8_t> bytes;
-    if (!engine::FileUtils::getInstance().getDataFromFile(file, bytes)) return;
-    if (std::FILE* f = std::fopen(bad.c_str(), "wb")) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+    for (int n = 0; n < kMaxBadCopies; ++n) {
+        const std::string bad = file + ".bad" + (n ? "." + num(n) : std::string());
+        struct stat st;
+        if (::lstat(bad.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (std::rename(file.c_str(), bad.c_str()) == 0) {
+            engine::Diagnostics::error(file + ": the saved profile is damaged; kept as " + bad +
+                                       ", starting from the template");
+            return true;
+        }
+        // Renaming failed: keep a copy of the bytes instead.
+        std::vector<uint8_t> bytes;
+        if (!engine::FileUtils::getInstance().getDataFromFile(file, bytes)) break;
+        std::FILE* f = std::fopen(bad.c_str(), "wbx");
+        if (!f) break;
+        bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (std::fclose(f) != 0) ok = false;
+        if (!ok) break;
+        engine::Diagnostics::error(file + ": the saved profile is damaged; copied to " + bad +
+                                   ", starting from the template");
+        return true;
     }
+    engine::Diagnostics::error(file + ": the saved profile is damaged and cannot be set aside; "
+                               "progress of this run will not be saved");
+    return false;
 }
 
 void cProfile::ChkVersion(const std::string& path) {
@@ -143,8 +161,17 @@ void cProfile::ChkVersion(const std::string& path) {
     }
     cXml* templ = loader->loadXML(path, true);
     cXml* saved = loader->loadXML(path, false);
-    if (saved->isSavedCopy() && (!saved->isParsed() || !saved->getElement("main"))) {
-        setAsideBadCopy(*saved);
+    savesBlocked = false;
+    if (saved->isSavedCopy() && !saved->readError().empty()) {
+        // The player's copy is there but cannot be read (permissions, an I/O error): it is
+        // neither set aside nor written over; this run plays from the template.
+        engine::Diagnostics::error(saved->savedCopyPath() + ": cannot read the saved profile (" +
+                                   saved->readError() + "); progress of this run will not be saved");
+        savesBlocked = true;
+        delete saved;
+        saved = loader->loadXML(path, true);
+    } else if (saved->isSavedCopy() && (!saved->isParsed() || !saved->getElement("main"))) {
+        if (!setAsideBadCopy(*saved)) savesBlocked = true;
         delete saved;
         saved = loader->loadXML(path, true);
     }
@@ -225,9 +252,10 @@ void cProfile::saveProgress() {
 
 void cProfile::saveDocument() {
     // A document without "main" (a missing or broken template) is never written over the
-    // player's copy. A failed save is not reported; the next one writes the whole file again.
-    if (!document || !document->getElement("main")) return;
-    document->save();
+    // player's copy. A failed save is reported; the next one writes the whole file again.
+    if (!document || !document->getElement("main") || savesBlocked) return;
+    if (!document->save())
+        engine::Diagnostics::error("cannot save the profile: " + document->saveError());
 }
 
 void cProfile::loadProgressFromOld(cXml* old, int version) {

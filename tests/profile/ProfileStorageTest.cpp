@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "ProfileFixture.h"
+#include "engine/Diagnostics.h"
 #include "engine/Random.h"
 
 namespace {
@@ -298,6 +301,67 @@ TEST_F(ProfileStorage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
     std::filesystem::remove(savedFile() + ".bad");
     EXPECT_EQ(startProfile().Gold, 77);
     EXPECT_FALSE(TempDir::exists(savedFile() + ".bad"));
+}
+
+TEST_F(ProfileStorage, EveryBrokenCopyIsKeptAndNoneReplacesAnEarlierOne) {
+    const std::string broken[] = {"<main", "garbage one", "<profile/>", "<main><x></main>"};
+    for (const std::string& bytes : broken) {
+        writeSaved(bytes);
+        startProfile();
+    }
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad"), broken[0]);
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad.1"), broken[1]);
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad.2"), broken[2]);
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad.3"), broken[3]);
+    EXPECT_EQ(savedRoot().child("Setting").attribute("FistRun").as_int(), 0);
+}
+
+TEST_F(ProfileStorage, ASavedCopyThatCannotBeReadIsNeitherSetAsideNorWrittenOver) {
+    const std::string good = editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
+        setAttr(m.child("PlayerBonus"), "Gold", "55");
+        setAttr(m.child("Setting"), "FistRun", "0");
+    });
+    // Reading /proc/self/mem from offset 0 fails with an I/O error, as an unreadable file
+    // does; permissions only stop a user who is not root.
+    const struct {
+        const char* name;
+        bool (*make)(const std::string& file, const std::string& bytes);
+    } cases[] = {
+        {"no read permission",
+         [](const std::string& file, const std::string& bytes) {
+             if (geteuid() == 0) return false;
+             TempDir::writeFull(file, bytes);
+             std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+             return true;
+         }},
+        {"read error",
+         [](const std::string& file, const std::string&) {
+             std::filesystem::create_symlink("/proc/self/mem", file);
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(savedFile());
+        if (!c.make(savedFile(), good)) continue;
+        const int errorsBefore = engine::Diagnostics::errorCount();
+        cProfile& p = startProfile();
+        EXPECT_EQ(p.Gold, 0) << c.name;
+        EXPECT_FALSE(p.savesAllowed()) << c.name;
+        p.Gold = 9;
+        p.saveProgress();
+        p.WinLevel();
+        EXPECT_GT(engine::Diagnostics::errorCount(), errorsBefore) << c.name;
+        EXPECT_FALSE(TempDir::exists(savedFile() + ".bad")) << c.name;
+        EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp")) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(savedFile()) || std::filesystem::is_regular_file(savedFile()))
+            << c.name;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(savedFile()))) {
+            std::filesystem::permissions(savedFile(), std::filesystem::perms::owner_all);
+            EXPECT_EQ(TempDir::read(savedFile()), good) << c.name;
+        }
+        closeProfile();
+        std::filesystem::remove(savedFile());
+    }
 }
 
 TEST_F(ProfileStorage, BrokenTemplateNeverOverwritesThePlayersCopy) {
