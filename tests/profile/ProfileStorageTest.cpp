@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -413,6 +414,43 @@ TEST_F(ProfileStorage, SaveReplacesTheFileWholeOrNotAtAll) {
     p.saveProgress();
     EXPECT_EQ(savedRoot().child("PlayerBonus").attribute("Gold").as_int(), 123);
     EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp"));
+}
+
+TEST_F(ProfileStorage, WhateverIsLeftAtTheTemporaryNameNeitherBlocksNorHangsASave) {
+    const struct {
+        const char* name;
+        void (*make)(const std::string& temp, const std::string& elsewhere);
+    } cases[] = {
+        {"stale file", [](const std::string& t, const std::string&) { TempDir::writeFull(t, "<main"); }},
+        {"pipe", [](const std::string& t, const std::string&) { ASSERT_EQ(mkfifo(t.c_str(), 0600), 0); }},
+        {"link elsewhere",
+         [](const std::string& t, const std::string& e) { std::filesystem::create_symlink(e, t); }},
+    };
+    cProfile& p = startProfile();
+    int gold = 100;
+    for (const auto& c : cases) {
+        const std::string elsewhere = dir.file("elsewhere.txt");
+        TempDir::writeFull(elsewhere, "untouched");
+        c.make(savedFile() + ".tmp", elsewhere);
+        p.Gold = ++gold;
+        p.saveProgress();
+        EXPECT_EQ(savedRoot().child("PlayerBonus").attribute("Gold").as_int(), gold) << c.name;
+        EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp")) << c.name;
+        EXPECT_EQ(TempDir::read(elsewhere), "untouched") << c.name;
+    }
+}
+
+TEST_F(ProfileStorage, AFailedSaveIsReportedWithTheFileAndTheReason) {
+    cProfile& p = startProfile();
+    std::filesystem::create_directory(savedFile() + ".tmp");
+    const int before = engine::Diagnostics::errorCount();
+    p.saveProgress();
+    EXPECT_EQ(engine::Diagnostics::errorCount(), before + 1);
+    EXPECT_NE(p.getXMLSetting()->saveError().find("datag.xml.tmp"), std::string::npos);
+    std::filesystem::remove(savedFile() + ".tmp");
+    p.saveProgress();
+    EXPECT_EQ(p.getXMLSetting()->saveError(), "");
+    EXPECT_EQ(engine::Diagnostics::errorCount(), before + 1);
 }
 
 TEST_F(ProfileStorage, ScreenGeometryFollowsTheFrameSize) {
