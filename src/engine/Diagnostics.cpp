@@ -26,6 +26,13 @@ void Diagnostics::error(const std::string& line) {
     std::fflush(stderr);
 }
 
+void Diagnostics::notice(const std::string& line) {
+    State& s = state();
+    if (s.printed.size() >= kMaxDistinctLines || !s.printed.insert(line).second) return;
+    std::fprintf(stderr, "egg: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 int Diagnostics::errorCount() { return state().count; }
 
 void Diagnostics::reset() {

@@ -10,6 +10,9 @@ class Diagnostics {
 public:
     // Prints "egg: <line>" on stderr. The same line is printed once per run.
     static void error(const std::string& line);
+    // Prints "egg: <line>" on stderr for something handled without loss (a damaged profile
+    // kept aside); not counted as an error.
+    static void notice(const std::string& line);
     // Errors reported since the start of the run (or the last reset).
     static int errorCount();
     static void reset();

@@ -129,7 +129,7 @@ bool cProfile::setAsideBadCopy(const cXml& copy) {
         struct stat st;
         if (::lstat(bad.c_str(), &st) == 0 || errno != ENOENT) continue;
         if (std::rename(file.c_str(), bad.c_str()) == 0) {
-            engine::Diagnostics::error(file + ": the saved profile is damaged; kept as " + bad +
+            engine::Diagnostics::notice(file + ": the saved profile is damaged; kept as " + bad +
                                        ", starting from the template");
             return true;
         }
@@ -141,7 +141,7 @@ bool cProfile::setAsideBadCopy(const cXml& copy) {
         bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         if (std::fclose(f) != 0) ok = false;
         if (!ok) break;
-        engine::Diagnostics::error(file + ": the saved profile is damaged; copied to " + bad +
+        engine::Diagnostics::notice(file + ": the saved profile is damaged; copied to " + bad +
                                    ", starting from the template");
         return true;
     }
