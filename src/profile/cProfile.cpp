@@ -70,6 +70,9 @@ int clampToInt(int64_t v) {
     return static_cast<int>(v);
 }
 
+// Counters read from the file may hold any 32-bit value: they stop at the ends of the range.
+int add(int a, int64_t b) { return clampToInt(int64_t(a) + b); }
+
 }  // namespace
 
 cProfile* cProfile::create() {
@@ -334,22 +337,22 @@ void cProfile::updateLifeFromeTime() { refillLives(); }
 
 void cProfile::minusLife() {
     TimeWait = now();
-    Life -= 1;
-    levelDeaths += 1;
+    Life = add(Life, -1);
+    levelDeaths = add(levelDeaths, 1);
     saveProgress();
 }
 
-void cProfile::pluslife(int n) { Life += n; }
+void cProfile::pluslife(int n) { Life = add(Life, n); }
 
-void cProfile::plusGold(int n) { LevelGold += n; }
+void cProfile::plusGold(int n) { LevelGold = add(LevelGold, n); }
 
 void cProfile::plusBone(int n) {
-    levelBones += n;
+    levelBones = add(levelBones, n);
     if (levelBones > kMaxLevelStock) levelBones = kMaxLevelStock;
 }
 
 void cProfile::plusWings(int n) {
-    levelWings += n;
+    levelWings = add(levelWings, n);
     if (levelWings > kMaxLevelStock) levelWings = kMaxLevelStock;
 }
 
@@ -371,7 +374,7 @@ void cProfile::StartLevel() {
 
     // The play count reaches the file only when the level is won.
     levelStartTime = now();
-    levelCountPlay += 1;
+    levelCountPlay = add(levelCountPlay, 1);
 }
 
 void cProfile::WinLevel() {
@@ -392,30 +395,41 @@ void cProfile::WinLevel() {
     }
     writeInt(record, "count_play", levelCountPlay);
     writeInt(record, "status", 2);
-    saveDocument();
 
-    if (!OpenNextLevel()) WorldCompleate();
+    // The win, the next level opened (or the world completed) and the stock reach the disk
+    // in one save: a crash in between never leaves the level won and the next one locked.
+    if (!openNextLevelRecord()) completeWorldRecord();
 
     Bones = levelBones;
     Wings = levelWings;
     saveProgress();
 }
 
-bool cProfile::OpenNextLevel() {
+int cProfile::openNextLevelRecord() {
     pugi::xml_node next = getLevelRecord(curWorld, curLevel + 1);
-    if (!next) return false;
+    if (!next) return 0;
     if (readInt(next, "status") == 0 && next.attribute("status")) {
         writeInt(next, "status", 1);
-        saveDocument();
+        return 2;
     }
+    return 1;
+}
+
+bool cProfile::OpenNextLevel() {
+    const int r = openNextLevelRecord();
+    if (r == 2) saveDocument();
+    return r != 0;
+}
+
+bool cProfile::completeWorldRecord() {
+    pugi::xml_node world = getWorldRecord(curWorld);
+    if (readInt(world, "status") != 1) return false;
+    writeInt(world, "status", 2);
     return true;
 }
 
 void cProfile::WorldCompleate() {
-    pugi::xml_node world = getWorldRecord(curWorld);
-    if (readInt(world, "status") != 1) return;
-    writeInt(world, "status", 2);
-    saveDocument();
+    if (completeWorldRecord()) saveDocument();
 }
 
 bool cProfile::isEndWorld() { return !getLevelRecord(curWorld, curLevel + 1); }

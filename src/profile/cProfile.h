@@ -137,6 +137,10 @@ public:
 private:
     void refillLives();
     void saveDocument();
+    // The record changes of OpenNextLevel and WorldCompleate, without saving: 0 no next level,
+    // 1 next level already open, 2 next level opened now; true when the world was completed.
+    int openNextLevelRecord();
+    bool completeWorldRecord();
     static int now();
     // Keeps a saved copy that does not parse, or lacks "main", as "<file>.bad" (or the first
     // free "<file>.bad.N") so that the template can take over without destroying the player's

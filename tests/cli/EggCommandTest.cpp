@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -224,4 +225,20 @@ TEST(EggRun, ASaveFolderTooLongToSaveInIsRefused) {
     EggResult r = runEgg("run --content " + content() + " --frames 3 --save " + shellQuote(deep.string()));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("too long"), std::string::npos) << r.output;
+}
+
+TEST(EggRun, APlayCountAtTheEndOfTheRangeStaysThere) {
+    TempDir save("egg_cli");
+    std::string profile = readFile(EGG_SOURCE_DIR "/content/hd/xml/datag.xml");
+    for (const char* attr : {"CountPlay=\"", "FistRun=\""}) {
+        size_t at = profile.find(attr);
+        ASSERT_NE(at, std::string::npos) << attr;
+        at += std::strlen(attr);
+        profile.replace(at, profile.find('"', at) - at, attr[0] == 'C' ? "2147483647" : "0");
+    }
+    std::ofstream(save.path() / "datag.xml", std::ios::binary) << profile;
+    const std::string s = (save.path() / "s.json").string();
+    EggResult r = runEgg(run(save, "--frames 5 --level 1:1 --state " + shellQuote(s)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(readFile(s).find("\"CountPlay\":2147483647"), std::string::npos) << readFile(s);
 }
