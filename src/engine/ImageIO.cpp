@@ -27,6 +27,8 @@ namespace engine {
 bool ImageIO::decode(const uint8_t* data, size_t size, Image& out) {
     if (!data || size == 0 || size > size_t(1) << 30) return false;
     int w = 0, h = 0, channels = 0;
+    // The header first: an image beyond the limits is never decoded.
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || !sizeAllowed(w, h)) return false;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!pixels) return false;
     if (w <= 0 || h <= 0) {
@@ -50,6 +52,17 @@ bool ImageIO::load(const std::string& path, Image& out) {
     const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return decode(bytes.data(), n, out);
+}
+
+bool ImageIO::readSize(const std::string& path, int& width, int& height) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    // The size sits in the first bytes of a PNG (IHDR) or within the first markers of a JPEG.
+    std::vector<uint8_t> head(65536);
+    const size_t n = std::fread(head.data(), 1, head.size(), f);
+    std::fclose(f);
+    int channels = 0;
+    return n > 0 && stbi_info_from_memory(head.data(), int(n), &width, &height, &channels) != 0;
 }
 
 bool ImageIO::savePNG(const std::string& path, int width, int height, const uint8_t* rgba) {
