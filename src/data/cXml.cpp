@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cXmlLimits.h"
 #include "cXmlNode.h"
 #include "engine/FileUtils.h"
 
@@ -60,6 +61,12 @@ cXml* cXml::loadXML(const std::string& path, bool fromPackage) {
         pugi::xml_parse_result r =
             doc->doc_.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
         doc->parsed_ = bool(r);
+        std::string why;
+        if (doc->parsed_ && !cXmlLimits::check(doc->doc_, why)) {
+            // Beyond the limits nothing of the document is kept.
+            doc->doc_.reset();
+            doc->parsed_ = false;
+        }
     }
     return doc;
 }

@@ -268,6 +268,12 @@ TEST_F(ProfileStorage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
     engine::Random::seed(7);
     std::string noise;
     for (int i = 0; i < 600; ++i) noise += static_cast<char>(engine::Random::randInt() & 0xff);
+    // Saving this one as it is would write one more tab for every level of nesting.
+    std::string nest;
+    for (int i = 0; i < 20000; ++i) nest += "<a>";
+    for (int i = 0; i < 20000; ++i) nest += "</a>";
+    std::string deep = good;
+    deep.insert(deep.find("<PlayerBonus"), nest);
 
     const struct {
         const char* name;
@@ -280,6 +286,7 @@ TEST_F(ProfileStorage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
         {"zeros", std::string(64, '\0')},
         {"no main", "<?xml version=\"1.0\"?>\n<profile Gold=\"77\"/>\n"},
         {"text only", "hello"},
+        {"nested 20000 deep", deep},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(savedFile() + ".bad");
