@@ -120,6 +120,9 @@ TEST(LintEntity, PolygonsBox2DBuilds) {
         {{0, 0, 0, 0, 0, 0}, "one line", true},
         {{0, 0, 1, 0, 2, 1, 3, 3, 2, 4, 1, 4, 0, 3, -1, 2, -1, 1}, "9 points", true},
         {{0, 0, 1, 0, 0, 1, 1, 1}, "", false},  // a bow tie
+        {{0, 0, 1, 0, 1e10f, 1}, "beyond", true},
+        {{0, 0, 1, 0, 1, 1, 0, 1e38f}, "beyond", true},
+        {{0, 0, 100, 0, 100, 0.001f}, "one line", true},  // a sliver Box2D cannot measure
     };
     for (const sCase& c : cases) {
         const std::string p = cLintEntity::polygonProblem(c.xy);
