@@ -159,7 +159,10 @@ TEST_P(BrokenContent, NeverCrashes) {
     for (const char* extra : {"", "--level 1:1 "}) {
         EggResult r = runEgg("run --content " + shellQuote(root.string()) + " --save " + shellQuote(save.str()) +
                              " --now 1700000000 --frames 240 " + extra + "--input /dev/null");
-        EXPECT_EQ(r.status, 0) << GetParam().file << " " << extra << "\n" << r.output;
+        // Without a profile template there is no level 1:1 to start: that is said, not played.
+        const bool noLevel = std::string(GetParam().file) == "xml/datag.xml" && *extra;
+        EXPECT_EQ(r.status, noLevel ? 1 : 0) << GetParam().file << " " << extra << "\n" << r.output;
+        if (noLevel) EXPECT_NE(r.output.find("no level 1:1"), std::string::npos) << r.output;
     }
 }
 
