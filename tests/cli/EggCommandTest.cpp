@@ -162,7 +162,9 @@ TEST_P(BrokenContent, NeverCrashes) {
         // Without a profile template there is no level 1:1 to start: that is said, not played.
         const bool noLevel = std::string(GetParam().file) == "xml/datag.xml" && *extra;
         EXPECT_EQ(r.status, noLevel ? 1 : 0) << GetParam().file << " " << extra << "\n" << r.output;
-        if (noLevel) EXPECT_NE(r.output.find("no level 1:1"), std::string::npos) << r.output;
+        if (noLevel) {
+            EXPECT_NE(r.output.find("no level 1:1"), std::string::npos) << r.output;
+        }
     }
 }
 
