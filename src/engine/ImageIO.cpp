@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 // The one translation unit that holds the stb decoder and encoder.
 #define STB_IMAGE_IMPLEMENTATION
@@ -24,8 +25,29 @@
 
 namespace engine {
 
+namespace {
+
+// True unless the bytes are a PNG with a chunk longer than what follows it. The decoder
+// allocates a chunk's claimed length before it reads, so a file of a hundred bytes could
+// otherwise ask for gigabytes.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
+    size_t pos = 8;
+    while (pos + 12 <= size) {
+        const uint32_t len = uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 |
+                             uint32_t(data[pos + 2]) << 8 | uint32_t(data[pos + 3]);
+        if (len > size - pos - 12) return false;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + size_t(len);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ImageIO::decode(const uint8_t* data, size_t size, Image& out) {
-    if (!data || size == 0 || size > size_t(1) << 30) return false;
+    if (!data || size == 0 || size > size_t(1) << 30 || !pngChunksFit(data, size)) return false;
     int w = 0, h = 0, channels = 0;
     // The header first: an image beyond the limits is never decoded.
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || !sizeAllowed(w, h)) return false;
