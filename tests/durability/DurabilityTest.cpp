@@ -95,18 +95,19 @@ TEST(Durability, ProgressSurvivesAHundredKills) {
     std::mt19937 random(20261225);
     Progress before;
     int killed = 0;
-    for (int i = 0; i < 100; ++i) {
+    // Runs go on until a hundred were killed (a run cut late may end before its kill).
+    for (int i = 0; killed < 100 && i < 300; ++i) {
         std::string how;
         int st = 0;
         if (i % 2 == 0) {
-            // At one step of one of the first five saves of a first run (a fresh folder): the
-            // first start, the play count, and the first win with all it changes.
+            // At one step of one of the three saves of a first run (a fresh folder): the first
+            // start, the play count, and the first win with all it changes.
             TempDir fresh("egg_kill");
             const std::string freshSave = fresh.str() + "/save";
             std::vector<std::string> a = args;
             a[4] = freshSave;
-            const int n = 1 + (i / 2) % 5;
-            const char* step = steps[(i / 10) % 3];
+            const int n = 1 + (i / 2) % 3;
+            const char* step = steps[(i / 6) % 3];
             std::vector<std::string> env = shim;
             env.push_back("EGG_KILL_SAVE=" + std::to_string(n));
             env.push_back(std::string("EGG_KILL_STEP=") + step);
@@ -122,7 +123,7 @@ TEST(Durability, ProgressSurvivesAHundredKills) {
             }
         } else {
             // At a random moment of play, in the folder played on through every kill.
-            const int us = int(std::uniform_real_distribution<double>(0.0, 1.2)(random) * probeMs * 1000.0);
+            const int us = int(std::uniform_real_distribution<double>(0.0, 0.9)(random) * probeMs * 1000.0);
             how = "after " + std::to_string(us) + " us of play";
             const pid_t pid = spawnEgg(args, {});
             std::this_thread::sleep_for(std::chrono::microseconds(us));
@@ -146,7 +147,7 @@ TEST(Durability, ProgressSurvivesAHundredKills) {
         if (WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) ++killed;
     }
     // The kills did happen, and the play went on between them: the level was won.
-    EXPECT_GE(killed, 60);
+    EXPECT_EQ(killed, 100);
     const int st = waitFor(spawnEgg(args, {}));
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
     std::string problem;
