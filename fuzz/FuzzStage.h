@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "HeadlessAudioEngine.h"
@@ -67,7 +68,15 @@ struct FuzzStage {
     }
 
     static FuzzStage& get() {
-        static FuzzStage* stage = new FuzzStage();  // lives until the process ends
+        static FuzzStage* stage = nullptr;  // lives until the process ends
+        if (!stage) {
+            stage = new FuzzStage();
+            static std::string folder = stage->save;
+            std::atexit([] {
+                std::error_code ec;
+                if (folder.rfind("/tmp/eggfuzz_", 0) == 0) std::filesystem::remove_all(folder, ec);
+            });
+        }
         return *stage;
     }
 };
