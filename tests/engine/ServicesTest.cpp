@@ -29,8 +29,8 @@ std::vector<uint8_t> wav(uint32_t rate, uint16_t channels, uint16_t bits, uint32
     put16(1);
     put16(channels);
     put32(rate);
-    put32(rate * channels * bits / 8);
-    put16(uint16_t(channels * bits / 8));
+    put32(uint32_t(uint64_t(rate) * channels * bits / 8));
+    put16(uint16_t(uint32_t(channels) * bits / 8));
     put16(bits);
     tag("data");
     put32(dataBytes);
