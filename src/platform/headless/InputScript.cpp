@@ -17,7 +17,8 @@ bool toLong(const std::string& s, long& out) {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (*end || errno) return false;
+    // The whole word: a NUL inside it does not end the number early.
+    if (end != s.c_str() + s.size() || errno) return false;
     out = v;
     return true;
 }
@@ -26,7 +27,7 @@ bool toFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (*end || !std::isfinite(v)) return false;
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -69,7 +70,7 @@ bool InputScript::parse(const std::string& text, std::vector<InputEvent>& out, s
         if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
             long id = 0;
             if (w.size() != 5) return fail("'" + verb + "' takes <id> <x> <y>");
-            if (!toLong(w[2], id) || id < 0) return fail("bad touch id '" + w[2] + "'");
+            if (!toLong(w[2], id) || id < 0 || id > kMaxTouchId) return fail("bad touch id '" + w[2] + "'");
             if (!toFloat(w[3], ev.x) || !toFloat(w[4], ev.y)) return fail("bad coordinates");
             ev.id = int(id);
             ev.kind = verb == "down" ? InputEvent::Down
