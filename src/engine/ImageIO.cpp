@@ -27,9 +27,10 @@ namespace engine {
 
 namespace {
 
-// True unless the bytes are a PNG with a chunk longer than what follows it. The decoder
-// allocates a chunk's claimed length before it reads, so a file of a hundred bytes could
-// otherwise ask for gigabytes.
+// True unless the bytes are a PNG with a chunk longer than what follows it, or an empty
+// image data chunk. The decoder allocates a chunk's claimed length before it reads, so a file
+// of a hundred bytes could otherwise ask for gigabytes; and it copies an empty first data
+// chunk from a buffer it has not made yet. No encoder writes an empty data chunk.
 bool pngChunksFit(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
@@ -38,6 +39,7 @@ bool pngChunksFit(const uint8_t* data, size_t size) {
         const uint32_t len = uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 |
                              uint32_t(data[pos + 2]) << 8 | uint32_t(data[pos + 3]);
         if (len > size - pos - 12) return false;
+        if (len == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) return false;
         if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
         pos += 12 + size_t(len);
     }
