@@ -35,10 +35,10 @@ bool pngChunksFit(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;
     size_t pos = 8;
-    while (pos + 12 <= size) {
+    while (pos + 8 <= size) {
         const uint32_t len = uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 |
                              uint32_t(data[pos + 2]) << 8 | uint32_t(data[pos + 3]);
-        if (len > size - pos - 12) return false;
+        if (len > size - pos - 8) return false;
         if (len == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) return false;
         if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
         pos += 12 + size_t(len);

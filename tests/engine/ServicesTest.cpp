@@ -167,6 +167,15 @@ TEST(ImageLimits, ImagesBeyondTheSizeLimitsAreNotDecoded) {
     }
 }
 
+// Files the image fuzz target once failed on: each is refused before the decoder sees it.
+TEST(ImageLimits, BrokenChunksAreRefusedBeforeDecoding) {
+    for (const char* file : {"regression_chunk_length_beyond_file", "regression_empty_first_idat",
+                             "regression_empty_idat_at_the_end"}) {
+        engine::Image img;
+        EXPECT_FALSE(engine::ImageIO::load(std::string(EGG_SOURCE_DIR "/fuzz/corpus/fuzz_png/") + file, img)) << file;
+    }
+}
+
 TEST(WavHeaderJunk, NotAWave) {
     WavInfo info;
     EXPECT_FALSE(WavInfo::parse({}, info));
