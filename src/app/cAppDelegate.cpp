@@ -79,13 +79,22 @@ bool centreOf(cPicture* pic, engine::Vec2& out) {
 
 engine::TouchDispatcher& touches() { return engine::Director::getInstance().getTouchDispatcher(); }
 
+// A picture a key may press: shown and listening. A key never presses what is not there: a
+// hidden button's centre may lie on another screen's button.
+bool takesKeys(cPicture* pic) { return pic && pic->sprite && !pic->isTouchBlocked(); }
+
 void pressPicture(cPicture* pic, int id, bool down) {
     engine::Vec2 at;
     if (!centreOf(pic, at)) return;
-    if (down)
-        touches().touchDown(id, at);
-    else
+    if (down) {
+        if (takesKeys(pic)) touches().touchDown(id, at);
+    } else if (takesKeys(pic)) {
         touches().touchUp(id, at);
+    } else {
+        // The picture went away while the key was held (a win, a death): the finger is
+        // taken back, not lifted onto whatever lies there now.
+        touches().touchCancel(id, at);
+    }
 }
 
 void updateJoystick(cBoard* board, sKeyTouches& k) {
@@ -93,12 +102,19 @@ void updateJoystick(cBoard* board, sKeyTouches& k) {
     engine::Vec2 centre;
     if (!centreOf(board ? board->picJostik : nullptr, centre)) return;
     if (dir == 0.f) {
-        // Let go on the centre, where the joystick hears the release.
-        if (k.joystickDown) touches().touchUp(kJoystickTouch, centre);
+        // Let go on the centre, where the joystick hears the release; a joystick put away
+        // meanwhile has its finger taken back instead.
+        if (k.joystickDown) {
+            if (takesKeys(board->picJostik))
+                touches().touchUp(kJoystickTouch, centre);
+            else
+                touches().touchCancel(kJoystickTouch, centre);
+        }
         k.joystickDown = false;
         k.joystickDir = 0.f;
         return;
     }
+    if (!k.joystickDown && !takesKeys(board->picJostik)) return;
     const engine::Vec2 at(centre.x + dir * kJoystickReach, centre.y);
     if (!k.joystickDown)
         touches().touchDown(kJoystickTouch, at);

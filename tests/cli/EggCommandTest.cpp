@@ -84,6 +84,40 @@ TEST(EggRun, FirstRunThenReturn) {
     EXPECT_EQ(countLines(ev2, "kivAppRun"), 0);
 }
 
+// Run from another folder with a relative save folder, as a player types it: the second run
+// reads back what the first one saved.
+TEST(EggRun, RelativeSaveFolderIsReadBack) {
+    TempDir work("egg_cli");
+    const std::string cd = "cd " + shellQuote(work.str()) + " && ";
+    const std::string base = cd + shellQuote(EGG_COMMAND) + " run --content " + content() + " --save rel/dir --now 1700000000 ";
+    auto egg = [](const std::string& cmd) {
+        EggResult r;
+        std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+        const int st = p ? ::pclose(p) : -1;
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    };
+    EggResult r = egg(base + "--level 1:1 --frames 300 --state s1.json");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const fs::path saved = work.path() / "rel/dir/datag.xml";
+    const std::string first = readFile(saved.string());
+    ASSERT_NE(first.find("<main"), std::string::npos);
+    EXPECT_NE(readFile((work.path() / "s1.json").string()).find("\"CountPlay\":1"), std::string::npos);
+
+    r = egg(base + "--frames 5 --events e2.jsonl --state s2.json");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string ev = readFile((work.path() / "e2.jsonl").string());
+    EXPECT_EQ(countLines(ev, "\"kivReturn\""), 1) << ev;
+    EXPECT_EQ(countLines(ev, "kivAppRun"), 0) << ev;
+    const std::string state = readFile((work.path() / "s2.json").string());
+    EXPECT_NE(state.find("\"CountPlay\":1"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"firstRunSession\":false"), std::string::npos) << state;
+    EXPECT_EQ(readFile(saved.string()), first);
+}
+
 TEST(EggRun, SameOptionsGiveIdenticalFiles) {
     std::string state[2], events[2];
     for (int i = 0; i < 2; ++i) {

@@ -121,9 +121,10 @@ void GameSession::applyInputFor(long frame) {
     }
 }
 
-void GameSession::startPendingLevel() {
+void GameSession::startPendingLevel(long frame) {
     if (!levelPending_ || !cAppDelegate::startupFinished()) return;
     levelPending_ = false;
+    levelStartFrame_ = frame;
     cAppDelegate::startLevel(options_.world, options_.level);
 }
 
@@ -142,7 +143,7 @@ void GameSession::takeShotsFor(long frame) {
 
 bool GameSession::runFrame(long frame, float dt) {
     if (recorder_) recorder_->setFrame(frame);
-    startPendingLevel();
+    startPendingLevel(frame);
     applyInputFor(frame);
     if (quit_) return false;
     engine::Director::getInstance().mainLoop(dt);

@@ -45,11 +45,14 @@ public:
     // Frames whose director frame has run.
     long framesRun() const { return framesRun_; }
     const RunOptions& options() const { return options_; }
+    // The frame in which the level of --level started (-1 before, or without --level). A
+    // recording names it so that its events can be replayed relative to the level's start.
+    long levelStartFrame() const { return levelStartFrame_; }
 
 private:
     void applyInputFor(long frame);
     void takeShotsFor(long frame);
-    void startPendingLevel();
+    void startPendingLevel(long frame);
 
     RunOptions options_;
     HeadlessAudioEngine audio_;
@@ -61,6 +64,7 @@ private:
     size_t nextInput_ = 0;
     bool quit_ = false;
     bool levelPending_ = false;
+    long levelStartFrame_ = -1;
     long framesRun_ = 0;
     engine::Frame frame_;
 };

@@ -27,4 +27,7 @@ struct RunOptions {
     bool parse(int argc, char** argv, int first, bool isRun, std::string& error);
     // The language code of a locale text ("fr_FR.UTF-8" -> "fr"); "en" when none.
     static std::string languageFromLocale(const std::string& locale);
+    // Every path option made absolute against the current folder, so that nothing later
+    // takes a relative one for a name under the content root.
+    void resolvePaths();
 };

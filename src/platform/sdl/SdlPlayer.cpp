@@ -103,7 +103,11 @@ bool SdlPlayer::writeRecord(long framesReached, std::string& error) const {
     out << "# egg play session; replay: egg run --input FILE --frames " << framesReached << " --seed "
         << options_.seed << " --now " << options_.now << " --size " << options_.width << "x" << options_.height;
     if (options_.world > 0) out << " --level " << options_.world << ":" << options_.level;
-    out << "\n" << InputScript::format(events);
+    out << "\n";
+    // Where the level began: a solution made of this recording is replayed from there when
+    // levels are chained (tests/solutions/README.md).
+    if (session_->levelStartFrame() >= 0) out << "# level-start " << session_->levelStartFrame() << "\n";
+    out << InputScript::format(events);
     out.flush();
     if (!out) {
         error = "cannot write recording " + options_.record;
