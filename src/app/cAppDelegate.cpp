@@ -201,9 +201,15 @@ std::string cAppDelegate::playingLevel() {
 
 bool cAppDelegate::startupFinished() { return root() && root()->getStartupStep() >= 2; }
 
+bool cAppDelegate::hasLevel(int world, int level) {
+    cGameRoot* r = root();
+    return r && r->getProfile()->getLevelRecord(world, level);
+}
+
 void cAppDelegate::startLevel(int world, int level) {
     cGameRoot* r = root();
-    if (!r) return;
+    // A level the profile does not list would start an empty board and count a play.
+    if (!r || !r->getProfile()->getLevelRecord(world, level)) return;
     r->getProfile()->curWorld = world;
     r->getProfile()->curLevel = level;
     // As a click on a level icon does: the menus leave the screen (and stop taking touches).

@@ -1,5 +1,7 @@
 #include "cGameRoot.h"
 
+#include <limits>
+
 #include "SpriteUV.h"
 #include "cAdsMenu.h"
 #include "cButton.h"
@@ -162,7 +164,7 @@ const char* cGameRoot::countPlayEventName(int countPlay) {
 }
 
 void cGameRoot::StartGameLevel() {
-    profile->CountPlay += 1;
+    if (profile->CountPlay < std::numeric_limits<int>::max()) profile->CountPlay += 1;
     profile->saveProgress();
     profile->SendStatistic("kivStart", "0");
     if (const char* name = countPlayEventName(profile->CountPlay))

@@ -1,9 +1,11 @@
 #include "GameSession.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "cAppDelegate.h"
 #include "cDesktopBridge.h"
@@ -11,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/Diagnostics.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
@@ -64,6 +67,13 @@ int GameSession::start(std::string& error) {
         error = "cannot create save folder " + options_.save;
         return 1;
     }
+    // The profile is saved through "<folder>/datag.xml.tmp": a folder whose path leaves no
+    // room for it could never be saved to.
+    if (files.getWritablePath().size() + std::strlen("datag.xml.tmp") >= PATH_MAX) {
+        error = "save folder path too long (" + std::to_string(options_.save.size()) + " characters): " +
+                options_.save.substr(0, 60) + "...";
+        return 1;
+    }
     engine::Application::getInstance().setLanguageCode(options_.lang);
     engine::Clock::useSimulated(options_.nowGiven ? options_.now : engine::Clock::now());
     engine::Random::seed(options_.seed);
@@ -81,6 +91,12 @@ int GameSession::start(std::string& error) {
     engine::Director::getInstance().setFrameSize(float(options_.width), float(options_.height));
     cAppDelegate::applicationDidFinishLaunching();
     levelPending_ = options_.world > 0;
+    if (levelPending_ && !cAppDelegate::hasLevel(options_.world, options_.level)) {
+        error = "no level " + std::to_string(options_.world) + ":" + std::to_string(options_.level) +
+                " in the profile (xml/datag.xml has no world_" + std::to_string(options_.world) + "/level_" +
+                std::to_string(options_.level) + ")";
+        return 1;
+    }
     return 0;
 }
 
@@ -125,7 +141,10 @@ void GameSession::takeShotsFor(long frame) {
     for (const auto& [n, file] : options_.shots) {
         if (n != frame) continue;
         render(frame_);
-        frame_.savePNG(file);
+        errno = 0;
+        if (!frame_.savePNG(file))
+            engine::Diagnostics::error(file + ": cannot write the screenshot" +
+                                       (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string()));
     }
 }
 
@@ -147,17 +166,47 @@ long GameSession::runHeadless() {
     return framesRun_;
 }
 
+namespace {
+
+// Writes `text` to `path`; false with the reason when any byte did not reach the file.
+bool writeWhole(const std::string& path, const std::string& text, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    int e = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) why = std::strerror(e ? e : EIO);
+    return ok;
+}
+
+}  // namespace
+
 bool GameSession::finish(long framesRun, std::string& error) {
     if (mixFile_.isOpen() && !mixFile_.close()) {
         error = "cannot write mix file " + options_.mix;
         return false;
     }
-    if (options_.state.empty()) return true;
-    std::ofstream out(options_.state, std::ios::binary);
-    if (!out) {
-        error = "cannot write state file " + options_.state;
+    if (eventsFile_ && (std::fflush(eventsFile_) != 0 || std::ferror(eventsFile_))) {
+        error = "cannot write events file " + options_.events + " (" + std::strerror(errno ? errno : EIO) + ")";
         return false;
     }
-    out << cAppDelegate::stateJson(framesRun) << "\n";
-    return bool(out);
+    if (!options_.state.empty()) {
+        std::string why;
+        if (!writeWhole(options_.state, cAppDelegate::stateJson(framesRun) + "\n", why)) {
+            error = "cannot write state file " + options_.state + " (" + why + ")";
+            return false;
+        }
+    }
+    if (int n = engine::Diagnostics::errorCount()) {
+        error = std::to_string(n) + " problem" + (n == 1 ? "" : "s") + " reported above; the run is incomplete";
+        return false;
+    }
+    return true;
 }

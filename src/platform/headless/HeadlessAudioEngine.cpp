@@ -135,7 +135,9 @@ void HeadlessAudioEngine::advance(float dt) {
             ch.position += dt;
             if (ch.position >= ch.duration) {
                 if (ch.loop && ch.duration > 0.0) {
-                    while (ch.position >= ch.duration) ch.position -= ch.duration;
+                    // One division, whatever the duration (a subtraction loop never ends
+                    // for a duration too small to change the position).
+                    ch.position = std::fmod(ch.position, ch.duration);
                 } else {
                     it = channels_.erase(it);
                     continue;
