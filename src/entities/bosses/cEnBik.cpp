@@ -18,7 +18,7 @@ void cEnBik::pre_work() {
     prepared = true;
     status = BikWait;
     set_gravity(false);
-    showAnimate("st_left", 0, 0);
+    pose("st_left");
     life = kLife;
     hops = engine::Random::randInt() % 3 + 1;
     enraged = false;
@@ -26,14 +26,28 @@ void cEnBik::pre_work() {
 
 void cEnBik::set_gravity(bool on) { cBossFrame::setGravity(getBody(), on); }
 
-void cEnBik::standAnimation() { showAnimate(direction == 1 ? "st_right" : "st_left", 0, 0); }
+void cEnBik::standAnimation() { pose(direction == 1 ? "st_right" : "st_left"); }
+
+// A pose brings its own sub-pictures: they are shown, the rage only once it rages.
+void cEnBik::pose(const char* name) {
+    showAnimate(name, 0, 0);
+    if (!picture) return;
+    for (cPicture* p : picture->pictures) p->showPicture();
+    showRage();
+}
+
+void cEnBik::showRage() {
+    if (!picture || picture->pictures.size() < 5) return;
+    if (enraged) picture->pictures[4]->showPicture();
+    else picture->pictures[4]->hideNowPicture();
+}
 
 void cEnBik::setEnemyStatus(int newStatus) {
     status = newStatus;
     switch (newStatus) {
     case BikTired:
         statusTimer = kTiredTime;
-        showAnimate(direction == 1 ? "ustal_right" : "ustal_left", 0, 0);
+        pose(direction == 1 ? "ustal_right" : "ustal_left");
         break;
     case BikDrop:
         statusTimer = kDropTime;
@@ -61,6 +75,10 @@ void cEnBik::always_math_move(float& dt) { step(dt); }
 void cEnBik::step(float dt) {
     float s = cBossFrame::clampStep(dt);
     if (acting()) {
+        if (!dressed) {
+            dressed = true;
+            showRage();  // placing it showed every sub-picture
+        }
         chkTup(s);
         math_status(s);
         cBossFrame::lookAtSkull(this, 0, 1, kEyeRadius, 0.f);
@@ -127,7 +145,7 @@ void cEnBik::takeHit(cGamePhisicObj* hitter) {
     if (!enraged && life <= kRageLife) {
         enraged = true;
         cBossFrame::playSound(this, "horn", 4.5f, false);
-        if (picture && picture->pictures.size() >= 5) picture->pictures[4]->showPicture();
+        showRage();
     }
     if (life < 1) setEnemyStatus(BikFallOut);
     else statusTimer -= 1.f;
@@ -139,10 +157,10 @@ void cEnBik::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsC
     if (cBossFrame::isWall(other)) {
         if (mine->id == FixRight) {
             direction = 0;
-            showAnimate("st_left", 0, 0);
+            pose("st_left");
         } else if (mine->id == FixLeft) {
             direction = 1;
-            showAnimate("st_right", 0, 0);
+            pose("st_right");
         }
     }
     if (status == BikDrop && mine->id == FixBottom) {

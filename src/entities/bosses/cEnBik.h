@@ -54,6 +54,7 @@ public:
     int direction = 0;
     int hops = 0;
     bool enraged = false;
+    bool dressed = false;  // the pictures of the first frame are set
     sBossStuck stuckMemory;
 
 private:
@@ -61,5 +62,7 @@ private:
     void step(float dt);
     void rise();
     void standAnimation();
+    void pose(const char* name);
+    void showRage();
     void takeHit(cGamePhisicObj* hitter);
 };
