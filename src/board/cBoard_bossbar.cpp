@@ -33,6 +33,7 @@ void cBoard::setBossMusic(int soundLibIndex) {
     const cMusic* source = getSoundLib(soundLibIndex);
     if (!source || source->file.empty()) return;
     if (!levelMusic) levelMusic = new cMusic();
+    if (levelMusic->file != source->file) levelMusic->channel = -1;  // the level's track fades out
     levelMusic->file = source->file;
     levelMusic->music = true;
     levelMusic->loop = true;

@@ -217,13 +217,17 @@ TEST_F(SummonerTest, UnseenItCannotBeHitAndNothingCollidesWithIt) {
     EXPECT_EQ(boss->life, 30);
     EXPECT_EQ(b->status, BulletMove) << "the bone flies on";
     for (b2Fixture* f = boss->getBody()->GetFixtureList(); f; f = f->GetNext()) {
-        if (!f->IsSensor()) EXPECT_EQ(f->GetFilterData().maskBits, 0);
+        if (!f->IsSensor()) {
+            EXPECT_EQ(f->GetFilterData().maskBits, 0);
+        }
     }
     boss->statusTimer = 0.01f;
     frames(2);
     ASSERT_EQ(boss->status, BabaYagaCast);
     for (b2Fixture* f = boss->getBody()->GetFixtureList(); f; f = f->GetNext()) {
-        if (!f->IsSensor()) EXPECT_NE(f->GetFilterData().maskBits, 0);
+        if (!f->IsSensor()) {
+            EXPECT_NE(f->GetFilterData().maskBits, 0);
+        }
     }
     touch(boss, bone(centre(boss)));
     EXPECT_EQ(boss->life, 29) << "casting, it is seen and hit";

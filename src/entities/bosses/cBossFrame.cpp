@@ -248,6 +248,12 @@ void cBossFrame::setVelocityX(b2Body* body, float vx) {
     body->SetAwake(true);
 }
 
+void cBossFrame::stopRolling(b2Body* body) {
+    if (!body) return;
+    body->SetAngularVelocity(0.f);
+    body->SetLinearVelocity(b2Vec2(0.f, body->GetLinearVelocity().y));
+}
+
 void cBossFrame::setGravity(b2Body* body, bool on) {
     if (!body) return;
     body->SetGravityScale(on ? 10.f : 0.f);
@@ -330,4 +336,17 @@ void cBossFrame::mirror(cIdol* boss, bool flip) {
 
 void cBossFrame::quake() {
     if (cBoard* b = board()) b->quake(1.f);
+}
+
+// TEMPORARY TRACE
+#include <cstdio>
+void bossTrace(const cIdol* boss, int status, int life) {
+#ifndef EGG_BOSS_TRACE
+    return;
+#endif
+    cBoard* b = cBoard::m_this;
+    const engine::Vec2 c = cBossFrame::centrePos(boss);
+    const engine::Vec2 k = cBossFrame::skullPos();
+    std::fprintf(stderr, "TRACE t=%.3f status=%d life=%d boss=(%.0f,%.0f) skull=(%.0f,%.0f)\n", b ? b->statusTime : -1.f, status,
+                 life, c.x, c.y, k.x, k.y);
 }

@@ -22,6 +22,8 @@ struct sBossStuck {
     float time = 0.f;
 };
 
+// TEMPORARY TRACE
+void bossTrace(const cIdol* boss, int status, int life);
 class cBossFrame {
 public:
     static constexpr float kPixelsPerMetre = 32.f;
@@ -106,6 +108,8 @@ public:
     static void setVelocity(b2Body* body, b2Vec2 v);
     static void setVelocityX(b2Body* body, float vx);
     static void setGravity(b2Body* body, bool on);
+    // Stops the body's turning and its horizontal motion.
+    static void stopRolling(b2Body* body);
     // Transparent: nothing collides with it; opaque: it collides again. Both stop its
     // horizontal motion.
     static void setTransparent(b2Body* body, bool transparent);

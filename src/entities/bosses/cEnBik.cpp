@@ -44,6 +44,7 @@ void cEnBik::showRage() {
 
 void cEnBik::setEnemyStatus(int newStatus) {
     status = newStatus;
+    bossTrace(this, newStatus, life);  // TEMPORARY TRACE
     switch (newStatus) {
     case BikTired:
         statusTimer = kTiredTime;
