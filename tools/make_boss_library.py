@@ -42,6 +42,7 @@ out.append(element(enemies, "Rocket", "bullet_rocket"))
 out.append(element(enemies, "Bone", "bullet_bone").replace(
     '<S Name="p" Lib="enemy_pick"/>', '<S Name="p" Lib="enemy_pick"/><S Name="f" Lib="enemy_fail"/>'))
 out.append(element(enemies, "BonusBone", "bonus_bone"))
+out.append(element(enemies, "BoneFly", "bullet_bone_fly"))
 out.append("\t\t<!-- ===== The egg ===== -->\n")
 out.append(element(enemies, "Player", "player"))
 out.append(element(enemies, "Fly", "pl_fly"))

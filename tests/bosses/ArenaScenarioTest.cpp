@@ -25,6 +25,7 @@ void PrintTo(const Arena& a, std::ostream* os) { *os << a.label; }
 
 const Arena kArenas[] = {
     {"rolling", 1, 1500, 2800},
+    {"flyer", 2, 1000, 2450},
 };
 
 struct Session {
