@@ -26,6 +26,8 @@ void PrintTo(const Arena& a, std::ostream* os) { *os << a.label; }
 const Arena kArenas[] = {
     {"rolling", 1, 1500, 2800},
     {"flyer", 2, 1000, 2450},
+    {"summoner", 3, 2000, 3450},
+    {"bull", 4, 5000, 8700},
 };
 
 struct Session {
