@@ -59,3 +59,17 @@ c 32x96 boss_sword_2.png -fill '#ffcf4a' -stroke '#5a3a00' -draw 'polygon 16,4 2
   -fill '#5a2a8a' -stroke '#24083a' -draw 'rectangle 0,70 32,76' -draw 'rectangle 12,76 20,92'
 c 48x48 boss_skull.png -fill '#efe9d6' -stroke '#3a3428' -draw 'circle 24,20 24,4' -draw 'rectangle 14,30 34,44' \
   -fill '#101010' -stroke none -draw 'circle 17,20 17,14' -draw 'circle 31,20 31,14' -draw 'rectangle 18,36 30,40'
+# The witch of the patrol: green skin, orange hair, a black hat and a red cloak; her spinning
+# charm and her broom hang on joints.
+c 128x144 boss_vedma.png \
+  -fill '#b0202a' -stroke '#3a0a0c' -draw 'polygon 30,140 98,140 84,60 44,60' \
+  -fill '#ff8a1a' -stroke '#5a2a00' -draw 'ellipse 64,58 34,22 0,360' \
+  -fill '#6fbf4a' -stroke '#1f4010' -draw 'circle 64,60 64,38' \
+  -fill '#202020' -stroke '#000000' -draw 'polygon 24,40 104,40 70,2' \
+  -fill '#ffe36a' -stroke none -draw 'circle 54,58 54,52' -draw 'circle 76,58 76,52' \
+  -fill '#101010' -draw 'circle 55,58 55,55' -draw 'circle 77,58 77,55' \
+  -fill '#1f4010' -draw 'polygon 60,66 68,66 64,80'
+c 64x64 boss_charm.png -fill '#9a3ad0' -stroke '#2a0a40' \
+  -draw 'polygon 32,2 40,22 62,22 44,36 52,60 32,46 12,60 20,36 2,22 24,22' -fill '#ffe36a' -draw 'circle 32,32 32,26'
+c 192x24 boss_broom.png -fill '#8a5a2a' -stroke '#3a240a' -draw 'rectangle 4,9 140,15' \
+  -fill '#d9b24a' -stroke '#5a4010' -draw 'polygon 136,2 190,0 190,24 136,22'

@@ -100,7 +100,7 @@ const sLineKind kLineKinds[] = {
     {make<cEnB_Baran>, GameObjEnemy, true},           // 34
     {make<cEnB_Nechest>, GameObjEnemy, true},         // 35
     {make<cEnB_Ogr>, GameObjEnemy, true},             // 36
-    {make<cEnB_Vedma>, GameObjEnemy, true},           // 37
+    {make<cEnB_Vedma>, GameObjEnemy, true, placeBoss<cEnB_Vedma>},           // 37
 };
 const sLineKind kStaticKind = {make<cEntity>, GameObjStatic, false};  // 99 LineStatic
 

@@ -98,6 +98,16 @@ protected:
         return done() ? limit : -1;
     }
 
+    // Board frames until `done` holds: the frames run, or -1 after `limit`.
+    template <class F>
+    int runFor(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return i;
+            board->update(kFrame);
+        }
+        return done() ? limit : -1;
+    }
+
     template <class T>
     T* last() const {
         for (auto it = board->levelEntities.rbegin(); it != board->levelEntities.rend(); ++it)

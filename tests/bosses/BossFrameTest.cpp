@@ -9,6 +9,7 @@
 #include "cEnBik.h"
 #include "cEnBoss.h"
 #include "cEnBossTwo.h"
+#include "cEnB_Vedma.h"
 #include "cEnButton.h"
 #include "cMusic.h"
 #include "cProgressBar.h"
@@ -50,6 +51,8 @@ const BossKind kKinds[] = {
      [](cEntity* e) -> int& { return as<cEnBabaYaga>(e)->life; }, linear, 300.f},
     {"bull", LineBik, "boss_bull", {1000.f, 200.f}, 30, [](cEntity* e) { return as<cEnBik>(e)->status; },
      [](cEntity* e) -> int& { return as<cEnBik>(e)->life; }, linear, 700.f},
+    {"witch", LineVedma, "boss_vedma", {1000.f, 200.f}, 25, [](cEntity* e) { return as<cEnB_Vedma>(e)->status; },
+     [](cEntity* e) -> int& { return as<cEnB_Vedma>(e)->life; }, linear, 700.f},
 };
 
 class BossFrameTest : public BossFixture, public ::testing::WithParamInterface<BossKind> {

@@ -206,7 +206,7 @@ b2Vec2 cBossFrame::throwVelocity(const cIdol* boss) {
 
 void cBossFrame::sendFlying(cEntity* object, b2Vec2 velocity, bool spin) {
     b2Body* body = object ? object->getBody() : nullptr;
-    if (!body || body->GetType() != b2_dynamicBody) return;
+    if (!body || body->GetType() == b2_staticBody) return;
     body->SetLinearVelocity(velocity);
     if (spin && body->GetInertia() > 0.f)
         body->SetAngularVelocity(body->GetAngularVelocity() + 100.f / body->GetInertia());
