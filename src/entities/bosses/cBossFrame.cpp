@@ -242,6 +242,17 @@ void cBossFrame::setVelocity(b2Body* body, b2Vec2 v) {
     body->SetAwake(true);
 }
 
+bool cBossFrame::reached(const cIdol* boss, engine::Vec2 target) {
+    const engine::Vec2 d = target - bodyPos(boss);
+    return d.x * d.x + d.y * d.y < kTargetReach * kTargetReach;
+}
+
+void cBossFrame::flyTowards(cIdol* boss, engine::Vec2 target, float v, int& direction) {
+    const b2Vec2 u = unit(target - bodyPos(boss));
+    if (u.x != 0.f) direction = u.x > 0.f ? 1 : 0;
+    setVelocity(boss ? boss->getBody() : nullptr, b2Vec2(u.x * v, u.y * v));
+}
+
 void cBossFrame::setVelocityX(b2Body* body, float vx) {
     if (!body) return;
     body->SetLinearVelocity(b2Vec2(vx, body->GetLinearVelocity().y));

@@ -40,6 +40,25 @@ public:
     // The speed of this frame: k × dt, 20 % more on the last life.
     static float speed(float k, float dt, int life) { return life < 2 ? k * dt * 1.2f : k * dt; }
 
+    // One frame of a boss: the clamped step, the stuck check and the status step of a placed
+    // boss of variant 0 (never of a joint child), and the base step before or after them.
+    template <class B>
+    static void step(B* boss, float dt, bool baseFirst) {
+        float s = clampStep(dt);
+        if (baseFirst) boss->cEntity::math_move(s);
+        if (boss->variant == 0 && boss->prepared) {
+            boss->chkTup(s);
+            boss->math_status(s);
+        }
+        if (!baseFirst) boss->cEntity::math_move(s);
+    }
+    // A joint child of a boss: of its kind, with its variant, never prepared.
+    template <class B>
+    static B* jointChild(B* child, int variant) {
+        child->variant = variant;
+        return child;
+    }
+
     // --- where things are (pixels) ---
     static engine::Vec2 skullPos();
     static engine::Vec2 bodyPos(const cIdol* boss);
@@ -106,6 +125,11 @@ public:
     // nothing, N random mod N; one random sign for both axes.
     static engine::Vec2 randomOffset(engine::Vec2 kindParam);
     static void setVelocity(b2Body* body, b2Vec2 v);
+    // The body origin is within reach of the flight target (pixels): a new one is due.
+    static bool reached(const cIdol* boss, engine::Vec2 target);
+    // Flies at `v` from the body origin towards `target` (pixels), noting the way it goes
+    // (1 right).
+    static void flyTowards(cIdol* boss, engine::Vec2 target, float v, int& direction);
     static void setVelocityX(b2Body* body, float vx);
     static void setGravity(b2Body* body, bool on);
     // Stops the body's turning and its horizontal motion.

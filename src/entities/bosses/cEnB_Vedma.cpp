@@ -5,11 +5,7 @@
 
 cEnB_Vedma::cEnB_Vedma() = default;
 
-cEntity* cEnB_Vedma::newJointChild(const cEntity*) {
-    cEnB_Vedma* child = ownKindChild<cEnB_Vedma>();
-    child->variant = variant;
-    return child;
-}
+cEntity* cEnB_Vedma::newJointChild(const cEntity*) { return cBossFrame::jointChild(ownKindChild<cEnB_Vedma>(), variant); }
 
 void cEnB_Vedma::pre_work() {
     cEntity::pre_work();
@@ -46,17 +42,9 @@ void cEnB_Vedma::setEnemyStatus(int newStatus) {
     }
 }
 
-void cEnB_Vedma::math_move(float& dt) { step(dt); }
+void cEnB_Vedma::math_move(float& dt) { cBossFrame::step(this, dt, true); }
 
-void cEnB_Vedma::always_math_move(float& dt) { step(dt); }
-
-void cEnB_Vedma::step(float dt) {
-    float s = cBossFrame::clampStep(dt);
-    cEntity::math_move(s);
-    if (!acting()) return;
-    chkTup(s);
-    math_status(s);
-}
+void cEnB_Vedma::always_math_move(float& dt) { cBossFrame::step(this, dt, true); }
 
 void cEnB_Vedma::chkTup(float& dt) {
     if (status != VedmaPatrol) return;

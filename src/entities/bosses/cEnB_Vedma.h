@@ -54,5 +54,4 @@ public:
 
 private:
     bool acting() const { return variant == 0 && prepared; }
-    void step(float dt);
 };

@@ -5,11 +5,7 @@
 
 cEnBabaYaga::cEnBabaYaga() = default;
 
-cEntity* cEnBabaYaga::newJointChild(const cEntity*) {
-    cEnBabaYaga* child = ownKindChild<cEnBabaYaga>();
-    child->variant = variant;
-    return child;
-}
+cEntity* cEnBabaYaga::newJointChild(const cEntity*) { return cBossFrame::jointChild(ownKindChild<cEnBabaYaga>(), variant); }
 
 void cEnBabaYaga::pre_work() {
     cEntity::pre_work();
@@ -45,18 +41,9 @@ void cEnBabaYaga::setEnemyStatus(int newStatus) {
     }
 }
 
-void cEnBabaYaga::math_move(float& dt) { step(dt); }
+void cEnBabaYaga::math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
-void cEnBabaYaga::always_math_move(float& dt) { step(dt); }
-
-void cEnBabaYaga::step(float dt) {
-    float s = cBossFrame::clampStep(dt);
-    if (acting()) {
-        chkTup(s);
-        math_status(s);
-    }
-    cEntity::math_move(s);
-}
+void cEnBabaYaga::always_math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
 void cEnBabaYaga::chkTup(float& dt) {
     if (status != BabaYagaFly) return;
@@ -64,13 +51,8 @@ void cEnBabaYaga::chkTup(float& dt) {
 }
 
 void cEnBabaYaga::fly(float dt) {
-    const engine::Vec2 at = cBossFrame::bodyPos(this);
-    const engine::Vec2 d = target - at;
-    if (d.x * d.x + d.y * d.y < cBossFrame::kTargetReach * cBossFrame::kTargetReach) setNextPos();
-    const b2Vec2 u = cBossFrame::unit(target - at);
-    const float v = cBossFrame::speed(kSpeed, dt, life);
-    if (u.x != 0.f) direction = u.x > 0.f ? 1 : 0;
-    cBossFrame::setVelocity(getBody(), b2Vec2(u.x * v, u.y * v));
+    if (cBossFrame::reached(this, target)) setNextPos();
+    cBossFrame::flyTowards(this, target, cBossFrame::speed(kSpeed, dt, life), direction);
 }
 
 void cEnBabaYaga::attack(float& dt) {

@@ -50,6 +50,5 @@ public:
 
 private:
     bool acting() const { return variant == 0 && prepared; }
-    void step(float dt);
     void fly(float dt);
 };

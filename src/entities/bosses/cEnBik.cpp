@@ -6,11 +6,7 @@
 
 cEnBik::cEnBik() = default;
 
-cEntity* cEnBik::newJointChild(const cEntity*) {
-    cEnBik* child = ownKindChild<cEnBik>();
-    child->variant = variant;
-    return child;
-}
+cEntity* cEnBik::newJointChild(const cEntity*) { return cBossFrame::jointChild(ownKindChild<cEnBik>(), variant); }
 
 void cEnBik::pre_work() {
     cEntity::pre_work();
@@ -69,30 +65,26 @@ void cEnBik::rise() {
     statusTimer = static_cast<float>(engine::Random::randInt() % 8 + 2);
 }
 
-void cEnBik::math_move(float& dt) { step(dt); }
+void cEnBik::math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
-void cEnBik::always_math_move(float& dt) { step(dt); }
-
-void cEnBik::step(float dt) {
-    float s = cBossFrame::clampStep(dt);
-    if (acting()) {
-        if (!dressed) {
-            dressed = true;
-            showRage();  // placing it showed every sub-picture
-        }
-        chkTup(s);
-        math_status(s);
-        cBossFrame::lookAtSkull(this, 0, 1, kEyeRadius, 0.f);
-    }
-    cEntity::math_move(s);
-}
+void cEnBik::always_math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
 void cEnBik::chkTup(float& dt) {
     if (status != BikCharge) return;
     if (cBossFrame::stuck(this, stuckMemory, direction, dt)) status = BikCharge;
 }
 
+// The status step, then the eye.
 void cEnBik::math_status(float& dt) {
+    if (!dressed) {
+        dressed = true;
+        showRage();  // placing it showed every sub-picture
+    }
+    statusStep(dt);
+    cBossFrame::lookAtSkull(this, 0, 1, kEyeRadius, 0.f);
+}
+
+void cEnBik::statusStep(float dt) {
     b2Body* body = getBody();
     const float v = cBossFrame::speed(kSpeed, dt, life);
     switch (status) {

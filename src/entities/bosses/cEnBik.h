@@ -59,8 +59,8 @@ public:
 
 private:
     bool acting() const { return variant == 0 && prepared; }
-    void step(float dt);
     void rise();
+    void statusStep(float dt);
     void standAnimation();
     void pose(const char* name);
     void showRage();

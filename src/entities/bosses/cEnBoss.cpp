@@ -5,11 +5,7 @@
 
 cEnBoss::cEnBoss() = default;
 
-cEntity* cEnBoss::newJointChild(const cEntity*) {
-    cEnBoss* child = ownKindChild<cEnBoss>();
-    child->variant = variant;
-    return child;
-}
+cEntity* cEnBoss::newJointChild(const cEntity*) { return cBossFrame::jointChild(ownKindChild<cEnBoss>(), variant); }
 
 void cEnBoss::pre_work() {
     cEntity::pre_work();
@@ -54,18 +50,9 @@ void cEnBoss::resumeRolling() {
     setEnemyStatus(direction == 0 ? BossRollLeft : BossRollRight);
 }
 
-void cEnBoss::math_move(float& dt) { step(dt); }
+void cEnBoss::math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
-void cEnBoss::always_math_move(float& dt) { step(dt); }
-
-void cEnBoss::step(float dt) {
-    float s = cBossFrame::clampStep(dt);
-    if (acting()) {
-        chkTup(s);
-        math_status(s);
-    }
-    cEntity::math_move(s);
-}
+void cEnBoss::always_math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
 void cEnBoss::chkTup(float& dt) {
     if (status != BossRollRight && status != BossRollLeft) return;

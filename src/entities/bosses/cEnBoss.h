@@ -54,7 +54,6 @@ public:
 
 private:
     bool acting() const { return variant == 0 && prepared; }
-    void step(float dt);
     void roll(float dt);
     void resumeRolling();
     void takeHit(cGamePhisicObj* hitter);

@@ -5,11 +5,7 @@
 
 cEnBossTwo::cEnBossTwo() = default;
 
-cEntity* cEnBossTwo::newJointChild(const cEntity*) {
-    cEnBossTwo* child = ownKindChild<cEnBossTwo>();
-    child->variant = variant;
-    return child;
-}
+cEntity* cEnBossTwo::newJointChild(const cEntity*) { return cBossFrame::jointChild(ownKindChild<cEnBossTwo>(), variant); }
 
 void cEnBossTwo::pre_work() {
     cEntity::pre_work();
@@ -39,18 +35,9 @@ void cEnBossTwo::setEnemyStatus(int newStatus) {
     }
 }
 
-void cEnBossTwo::math_move(float& dt) { step(dt); }
+void cEnBossTwo::math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
-void cEnBossTwo::always_math_move(float& dt) { step(dt); }
-
-void cEnBossTwo::step(float dt) {
-    float s = cBossFrame::clampStep(dt);
-    if (acting()) {
-        chkTup(s);
-        math_status(s);
-    }
-    cEntity::math_move(s);
-}
+void cEnBossTwo::always_math_move(float& dt) { cBossFrame::step(this, dt, false); }
 
 void cEnBossTwo::chkTup(float& dt) {
     if (status != BossTwoFly) return;
@@ -58,13 +45,8 @@ void cEnBossTwo::chkTup(float& dt) {
 }
 
 void cEnBossTwo::fly(float dt) {
-    const engine::Vec2 at = cBossFrame::bodyPos(this);
-    const engine::Vec2 d = target - at;
-    if (d.x * d.x + d.y * d.y < cBossFrame::kTargetReach * cBossFrame::kTargetReach) setNextPos();
-    const b2Vec2 u = cBossFrame::unit(target - at);
-    const float v = cBossFrame::speed(kSpeed, dt, life);
-    if (u.x != 0.f) direction = u.x > 0.f ? 1 : 0;
-    cBossFrame::setVelocity(getBody(), b2Vec2(u.x * v, u.y * v));
+    if (cBossFrame::reached(this, target)) setNextPos();
+    cBossFrame::flyTowards(this, target, cBossFrame::speed(kSpeed, dt, life), direction);
 }
 
 void cEnBossTwo::spin(float dt) {

@@ -54,7 +54,6 @@ public:
 
 private:
     bool acting() const { return variant == 0 && prepared; }
-    void step(float dt);
     void fly(float dt);
     void spin(float dt);
 };
