@@ -1,5 +1,5 @@
-// Every boss fought for real: `egg run` plays the boss's arena of tests/bosses/data (level L
-// of world 1 is the arena of line type 21 + L) from its input script, which beats the boss
+// Every boss fought for real: `egg run` plays the boss's arena of tests/bosses/data (a level
+// of world 1, arena_T.xml for the boss of line type T) from arena_T.input, which beats the boss
 // with the skull's bones and stomps. During the fight the boss bar is up and the boss's own
 // music plays; at the end the bar is empty, the exit that link 666 opened has been entered,
 // and the level's music is back.
@@ -17,6 +17,7 @@ const std::string kContent = std::string(EGG_SOURCE_DIR) + "/tests/bosses/data";
 struct Arena {
     const char* label;
     int level;       // world 1
+    int type;        // the boss's line type
     int duringFight; // a frame in the middle of the fight
     int frames;      // the run's length (the script quits before)
 };
@@ -24,10 +25,10 @@ struct Arena {
 void PrintTo(const Arena& a, std::ostream* os) { *os << a.label; }
 
 const Arena kArenas[] = {
-    {"rolling", 1, 1500, 2800},
-    {"flyer", 2, 1000, 2450},
-    {"summoner", 3, 2000, 3450},
-    {"bull", 4, 5000, 8700},
+    {"rolling", 1, 22, 1500, 2800},
+    {"flyer", 2, 23, 1000, 2450},
+    {"summoner", 3, 24, 2000, 3450},
+    {"bull", 4, 25, 5000, 8700},
 };
 
 struct Session {
@@ -39,7 +40,7 @@ class ArenaScenarioTest : public ::testing::TestWithParam<Arena> {
 protected:
     Session run(const TempDir& dir, int frames) {
         const Arena& a = GetParam();
-        const std::string input = kContent + "/arena_" + std::to_string(21 + a.level) + ".input";
+        const std::string input = kContent + "/arena_" + std::to_string(a.type) + ".input";
         const std::string args = "run --content " + shellQuote(kContent) + " --save " + shellQuote(dir.str() + "/save") +
                                  " --level 1:" + std::to_string(a.level) + " --frames " + std::to_string(frames) +
                                  " --input " + shellQuote(input) + " --events " + shellQuote(dir.str() + "/events.jsonl") +

@@ -349,15 +349,3 @@ void cBossFrame::quake() {
     if (cBoard* b = board()) b->quake(1.f);
 }
 
-// TEMPORARY TRACE
-#include <cstdio>
-void bossTrace(const cIdol* boss, int status, int life) {
-#ifndef EGG_BOSS_TRACE
-    return;
-#endif
-    cBoard* b = cBoard::m_this;
-    const engine::Vec2 c = cBossFrame::centrePos(boss);
-    const engine::Vec2 k = cBossFrame::skullPos();
-    std::fprintf(stderr, "TRACE t=%.3f status=%d life=%d boss=(%.0f,%.0f) skull=(%.0f,%.0f)\n", b ? b->statusTime : -1.f, status,
-                 life, c.x, c.y, k.x, k.y);
-}

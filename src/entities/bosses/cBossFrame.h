@@ -22,8 +22,6 @@ struct sBossStuck {
     float time = 0.f;
 };
 
-// TEMPORARY TRACE
-void bossTrace(const cIdol* boss, int status, int life);
 class cBossFrame {
 public:
     static constexpr float kPixelsPerMetre = 32.f;

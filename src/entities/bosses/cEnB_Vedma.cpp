@@ -22,7 +22,6 @@ void cEnB_Vedma::set_gravity(bool on) { cBossFrame::setGravity(getBody(), on); }
 
 void cEnB_Vedma::setEnemyStatus(int newStatus) {
     status = newStatus;
-    bossTrace(this, newStatus, life);  // TEMPORARY TRACE
     switch (newStatus) {
     case VedmaPatrol: statusTimer = cBossPatrol::patrolTime(); break;
     case VedmaDrop:

@@ -24,7 +24,6 @@ void cEnBabaYaga::set_prozrach(bool transparent) { cBossFrame::setTransparent(ge
 
 void cEnBabaYaga::setEnemyStatus(int newStatus) {
     status = newStatus;
-    bossTrace(this, newStatus, life);  // TEMPORARY TRACE
     switch (newStatus) {
     case BabaYagaFly:
         statusTimer = static_cast<float>(engine::Random::randInt() % 8 + 5);

@@ -40,7 +40,6 @@ void cEnBik::showRage() {
 
 void cEnBik::setEnemyStatus(int newStatus) {
     status = newStatus;
-    bossTrace(this, newStatus, life);  // TEMPORARY TRACE
     switch (newStatus) {
     case BikTired:
         statusTimer = kTiredTime;

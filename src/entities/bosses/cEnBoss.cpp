@@ -20,7 +20,6 @@ void cEnBoss::fall_detect() { cBossFrame::playSound(this, "fall", 1.5f, false); 
 
 void cEnBoss::setEnemyStatus(int newStatus) {
     status = newStatus;
-    bossTrace(this, newStatus, life);  // TEMPORARY TRACE
     switch (newStatus) {
     case BossWait: cBossFrame::playClip(this, "green_ustal"); break;
     case BossTired:

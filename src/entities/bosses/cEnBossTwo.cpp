@@ -21,7 +21,6 @@ void cEnBossTwo::setNextPos() { target = pos + cBossFrame::randomOffset(kindPara
 
 void cEnBossTwo::setEnemyStatus(int newStatus) {
     status = newStatus;
-    bossTrace(this, newStatus, life);  // TEMPORARY TRACE
     switch (newStatus) {
     case BossTwoFly: break;
     case BossTwoAim: statusTimer = kAimTime; break;
