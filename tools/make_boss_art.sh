@@ -73,3 +73,11 @@ c 64x64 boss_charm.png -fill '#9a3ad0' -stroke '#2a0a40' \
   -draw 'polygon 32,2 40,22 62,22 44,36 52,60 32,46 12,60 20,36 2,22 24,22' -fill '#ffe36a' -draw 'circle 32,32 32,26'
 c 192x24 boss_broom.png -fill '#8a5a2a' -stroke '#3a240a' -draw 'rectangle 4,9 140,15' \
   -fill '#d9b24a' -stroke '#5a4010' -draw 'polygon 136,2 190,0 190,24 136,22'
+# The gunner: a stocky soldier in grey-blue with a green helmet and a rocket tube.
+c 112x128 boss_gunner.png \
+  -fill '#4a5a7a' -stroke '#141c2a' -draw 'roundrectangle 28,48 84,112 10,10' \
+  -fill '#2a3242' -draw 'rectangle 32,108 50,126' -draw 'rectangle 62,108 80,126' \
+  -fill '#e8c49a' -stroke '#4a3018' -draw 'circle 56,36 56,16' \
+  -fill '#4a7a2a' -stroke '#1a300a' -draw 'arc 30,6 82,50 180,360' -draw 'rectangle 28,26 84,30' \
+  -fill '#101010' -stroke none -draw 'rectangle 44,34 52,40' -draw 'rectangle 60,34 68,40' \
+  -fill '#6a6a6a' -stroke '#202020' -draw 'rectangle 0,56 110,72' -fill '#ff5a1a' -draw 'circle 108,64 108,58'

@@ -96,7 +96,7 @@ const sLineKind kLineKinds[] = {
     {make<cEnB_Dreconchik>, GameObjEnemy, true},      // 30
     {make<cEnB_Eagle>, GameObjEnemy, true},           // 31
     {make<cEnB_Green_bogomol>, GameObjEnemy, true},   // 32
-    {make<cEnB_Man>, GameObjEnemy, true},             // 33
+    {make<cEnB_Man>, GameObjEnemy, true, placeBoss<cEnB_Man>},             // 33
     {make<cEnB_Baran>, GameObjEnemy, true},           // 34
     {make<cEnB_Nechest>, GameObjEnemy, true},         // 35
     {make<cEnB_Ogr>, GameObjEnemy, true},             // 36

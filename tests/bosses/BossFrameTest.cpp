@@ -9,6 +9,7 @@
 #include "cEnBik.h"
 #include "cEnBoss.h"
 #include "cEnBossTwo.h"
+#include "cEnB_Man.h"
 #include "cEnB_Vedma.h"
 #include "cEnButton.h"
 #include "cMusic.h"
@@ -53,6 +54,8 @@ const BossKind kKinds[] = {
      [](cEntity* e) -> int& { return as<cEnBik>(e)->life; }, linear, 700.f},
     {"witch", LineVedma, "boss_vedma", {1000.f, 200.f}, 25, [](cEntity* e) { return as<cEnB_Vedma>(e)->status; },
      [](cEntity* e) -> int& { return as<cEnB_Vedma>(e)->life; }, linear, 700.f},
+    {"gunner", LineMan, "boss_man", {1000.f, 130.f}, 15, [](cEntity* e) { return as<cEnB_Man>(e)->status; },
+     [](cEntity* e) -> int& { return as<cEnB_Man>(e)->life; }, linear, 700.f},
 };
 
 class BossFrameTest : public BossFixture, public ::testing::WithParamInterface<BossKind> {

@@ -5,6 +5,7 @@
 
 #include "BossFixture.h"
 #include "cBossPatrol.h"
+#include "cEnB_Man.h"
 #include "cEnB_Vedma.h"
 #include "cEnEnemy.h"
 #include "cEnGolem.h"
@@ -148,6 +149,59 @@ TEST_F(WitchTest, EachAttackKindDoesItsOwnThing) {
         board->AddEntityForDeleteFromLevel(boss);
         frames(1);
     }
+}
+
+}  // namespace
+
+// --- the gunner ---
+
+namespace {
+
+class GunnerTest : public BossFixture {
+protected:
+    cEnB_Man* fighting() {
+        skullAway();
+        cEnB_Man* boss = place<cEnB_Man>(engine::Vec2(1000.f, 130.f), "boss_man", LineMan);
+        EXPECT_NE(boss, nullptr);
+        pinSkull(centre(boss) - engine::Vec2(500.f, 0.f));
+        frames(1);
+        skullAway();
+        EXPECT_EQ(boss->status, ManPatrol);
+        return boss;
+    }
+};
+
+TEST_F(GunnerTest, ItNeverLeavesItsPatrolAndFiresFasterWhenLowOnLife) {
+    cEnB_Man* boss = fighting();
+    boss->statusTimer = 0.01f;
+    const int rockets = count<cEnBullet>();
+    frames(2);
+    EXPECT_EQ(boss->status, ManPatrol) << "its patrol time running out changes nothing";
+    EXPECT_EQ(count<cEnBullet>(), rockets + 1) << "its first rocket at once";
+    EXPECT_EQ(last<cEnBullet>()->status, BulletHoming);
+    EXPECT_GE(boss->fireTimer, 0.f);
+    EXPECT_LE(boss->fireTimer, 6.f);
+    boss->life = 9;
+    boss->fireTimer = -1.f;
+    frames(1);
+    EXPECT_FLOAT_EQ(boss->fireTimer, 2.f);
+    frames(60 * 10);
+    EXPECT_EQ(boss->status, ManPatrol);
+}
+
+TEST_F(GunnerTest, ItsBootsKillAndBonesOnItsBodyHurt) {
+    cEnB_Man* boss = fighting();
+    cEnBullet* b = bone(centre(boss));
+    touch(boss, b, cBossPatrol::FixDeadly);
+    EXPECT_EQ(boss->life, 15) << "a bone on its boots";
+    touch(boss, b, cBossPatrol::FixBody);
+    EXPECT_EQ(boss->life, 14);
+    EXPECT_EQ(b->status, BulletCreate);
+    EXPECT_FALSE(skullDied());
+    touch(boss, skull(), cBossPatrol::FixBody);
+    EXPECT_FALSE(skullDied()) << "its body does not kill";
+    touch(boss, skull(), cBossPatrol::FixDeadly);
+    EXPECT_TRUE(skullDied());
 }
 
 }  // namespace
