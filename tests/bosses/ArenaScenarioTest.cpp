@@ -29,6 +29,7 @@ const Arena kArenas[] = {
     {"flyer", 2, 23, 1000, 2450},
     {"summoner", 3, 24, 2000, 3450},
     {"bull", 4, 25, 5000, 8700},
+    {"witch", 5, 37, 800, 2000},
 };
 
 struct Session {
