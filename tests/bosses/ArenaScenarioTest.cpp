@@ -30,6 +30,7 @@ const Arena kArenas[] = {
     {"summoner", 3, 24, 2000, 3450},
     {"bull", 4, 25, 5000, 8700},
     {"witch", 5, 37, 800, 2000},
+    {"gunner", 6, 33, 400, 1200},
 };
 
 struct Session {
