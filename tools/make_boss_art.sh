@@ -81,3 +81,9 @@ c 112x128 boss_gunner.png \
   -fill '#4a7a2a' -stroke '#1a300a' -draw 'arc 30,6 82,50 180,360' -draw 'rectangle 28,26 84,30' \
   -fill '#101010' -stroke none -draw 'rectangle 44,34 52,40' -draw 'rectangle 60,34 68,40' \
   -fill '#6a6a6a' -stroke '#202020' -draw 'rectangle 0,56 110,72' -fill '#ff5a1a' -draw 'circle 108,64 108,58'
+# The vanishing boss: a hooded shade in dark violet with glowing eyes and spiked feet.
+c 112x128 boss_shade.png \
+  -fill '#3a2a5a' -stroke '#120a22' -draw 'polygon 56,4 96,40 100,108 12,108 16,40' \
+  -fill '#120a22' -draw 'ellipse 56,40 26,20 0,360' \
+  -fill '#7affea' -stroke none -draw 'circle 46,40 46,35' -draw 'circle 66,40 66,35' \
+  -fill '#a0a0b0' -stroke '#303040' -draw 'polygon 14,108 24,126 34,108' -draw 'polygon 44,108 56,126 68,108' -draw 'polygon 78,108 88,126 98,108'

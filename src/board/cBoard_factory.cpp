@@ -98,7 +98,7 @@ const sLineKind kLineKinds[] = {
     {make<cEnB_Green_bogomol>, GameObjEnemy, true},   // 32
     {make<cEnB_Man>, GameObjEnemy, true, placeBoss<cEnB_Man>},             // 33
     {make<cEnB_Baran>, GameObjEnemy, true},           // 34
-    {make<cEnB_Nechest>, GameObjEnemy, true},         // 35
+    {make<cEnB_Nechest>, GameObjEnemy, true, placeBoss<cEnB_Nechest>},         // 35
     {make<cEnB_Ogr>, GameObjEnemy, true},             // 36
     {make<cEnB_Vedma>, GameObjEnemy, true, placeBoss<cEnB_Vedma>},           // 37
 };

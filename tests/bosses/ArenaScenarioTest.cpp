@@ -31,6 +31,7 @@ const Arena kArenas[] = {
     {"bull", 4, 25, 5000, 8700},
     {"witch", 5, 37, 800, 2000},
     {"gunner", 6, 33, 400, 1200},
+    {"vanishing", 7, 35, 400, 1400},
 };
 
 struct Session {

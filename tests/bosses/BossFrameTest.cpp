@@ -10,6 +10,7 @@
 #include "cEnBoss.h"
 #include "cEnBossTwo.h"
 #include "cEnB_Man.h"
+#include "cEnB_Nechest.h"
 #include "cEnB_Vedma.h"
 #include "cEnButton.h"
 #include "cMusic.h"
@@ -56,6 +57,8 @@ const BossKind kKinds[] = {
      [](cEntity* e) -> int& { return as<cEnB_Vedma>(e)->life; }, linear, 700.f},
     {"gunner", LineMan, "boss_man", {1000.f, 130.f}, 15, [](cEntity* e) { return as<cEnB_Man>(e)->status; },
      [](cEntity* e) -> int& { return as<cEnB_Man>(e)->life; }, linear, 700.f},
+    {"vanishing", LineNechest, "boss_nechest", {1000.f, 130.f}, 15, [](cEntity* e) { return as<cEnB_Nechest>(e)->status; },
+     [](cEntity* e) -> int& { return as<cEnB_Nechest>(e)->life; }, linear, 700.f},
 };
 
 class BossFrameTest : public BossFixture, public ::testing::WithParamInterface<BossKind> {

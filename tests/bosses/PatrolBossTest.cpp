@@ -6,6 +6,7 @@
 #include "BossFixture.h"
 #include "cBossPatrol.h"
 #include "cEnB_Man.h"
+#include "cEnB_Nechest.h"
 #include "cEnB_Vedma.h"
 #include "cEnEnemy.h"
 #include "cEnGolem.h"
@@ -202,6 +203,77 @@ TEST_F(GunnerTest, ItsBootsKillAndBonesOnItsBodyHurt) {
     EXPECT_FALSE(skullDied()) << "its body does not kill";
     touch(boss, skull(), cBossPatrol::FixDeadly);
     EXPECT_TRUE(skullDied());
+}
+
+}  // namespace
+
+// --- the vanishing boss ---
+
+namespace {
+
+class VanishingBossTest : public BossFixture {
+protected:
+    cEnB_Nechest* fighting() {
+        skullAway();
+        cEnB_Nechest* boss = place<cEnB_Nechest>(engine::Vec2(1000.f, 130.f), "boss_nechest", LineNechest);
+        EXPECT_NE(boss, nullptr);
+        pinSkull(centre(boss) - engine::Vec2(500.f, 0.f));
+        frames(1);
+        skullAway();
+        EXPECT_EQ(boss->status, NechestSeen);
+        boss->attackTimer = 1000.f;
+        return boss;
+    }
+    static bool solid(cEntity* e) {
+        for (b2Fixture* f = e->getBody()->GetFixtureList(); f; f = f->GetNext())
+            if (!f->IsSensor()) return f->GetFilterData().maskBits != 0;
+        return false;
+    }
+};
+
+TEST_F(VanishingBossTest, ItTurnsUnseenAndFasterThenSeenAgain) {
+    cEnB_Nechest* boss = fighting();
+    EXPECT_TRUE(solid(boss));
+    EXPECT_TRUE(boss->picture->isVisible());
+    boss->statusTimer = 0.01f;
+    frames(2);
+    ASSERT_EQ(boss->status, NechestUnseen);
+    EXPECT_FALSE(solid(boss)) << "nothing collides with it";
+    EXPECT_GE(boss->statusTimer, 4.f);
+    EXPECT_NEAR(std::fabs(boss->getBody()->GetLinearVelocity().x), 1.2f * 700.f * kFrame, 1e-3f);
+    touch(boss, bone(centre(boss)), cBossPatrol::FixBody);
+    EXPECT_EQ(boss->life, 14) << "unseen, a bone on its body still hurts";
+    boss->statusTimer = 0.01f;
+    frames(2);
+    EXPECT_EQ(boss->status, NechestSeen);
+    EXPECT_TRUE(solid(boss));
+}
+
+TEST_F(VanishingBossTest, AStompHurtsItAndTheSkullBouncesItsFeetKill) {
+    cEnB_Nechest* boss = fighting();
+    pinSkull(centre(boss) + engine::Vec2(0.f, 90.f));
+    touch(boss, skull(), cBossPatrol::FixBody);
+    EXPECT_EQ(boss->life, 14);
+    EXPECT_FALSE(skullDied());
+    pinSkull(centre(boss) - engine::Vec2(0.f, 30.f));
+    touch(boss, skull(), cBossPatrol::FixBody);
+    EXPECT_EQ(boss->life, 14) << "from below it is no stomp";
+    touch(boss, skull(), cBossPatrol::FixDeadly);
+    EXPECT_TRUE(skullDied());
+}
+
+TEST_F(VanishingBossTest, ItAttacksWithRocketsAndSwordsOnly) {
+    cEnB_Nechest* boss = fighting();
+    const int bullets = count<cEnBullet>(), swords = count<cEnGravity>();
+    for (int kind = 0; kind < 2; ++kind) {
+        boss->attackKind = kind;
+        boss->attackKindTimer = 100.f;
+        boss->attackTimer = 0.f;
+        float dt = kFrame;
+        boss->Attack(dt);
+    }
+    EXPECT_EQ(count<cEnBullet>(), bullets + 1);
+    EXPECT_EQ(count<cEnGravity>(), swords + 1);
 }
 
 }  // namespace
