@@ -3,7 +3,7 @@
 # Flat shapes with dark outlines, in the manner of the enemies' pictures.
 set -euo pipefail
 out=${1:-$(cd "$(dirname "$0")/.." && pwd)/content/hd/textures}
-c() { convert -size "$1" xc:none -strokewidth 3 "${@:3}" "$out/$2"; }
+c() { convert -size "$1" xc:none -strokewidth 3 "${@:3}" -define png:exclude-chunks=date,time "$out/$2"; }
 
 # The rolling boss: a green armoured ball with a horn band (two frames: rolling, tired).
 c 256x128 boss_roll.png \
