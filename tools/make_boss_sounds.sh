@@ -9,7 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 fmt=(-r 44100 -b 16 -c 1)
 e=0.2  # an eighth at 150 bpm
 note() {  # file wave freq length volume
-  sox -n "${fmt[@]}" "$1" synth "$4" "$2" "$3" fade 0.005 "$4" 0.03 vol "$5"
+  sox -R -n "${fmt[@]}" "$1" synth "$4" "$2" "$3" fade 0.005 "$4" 0.03 vol "$5"
 }
 bass=(D2 D2 D3 D2 F2 F2 F3 F2 A#1 A#1 A#2 A#1 C2 C2 C3 A1)
 riff=(D4 F4 A4 D5 C5 A4 F4 A4 A#4 A4 G4 F4 E4 F4 G4 A4)
@@ -21,15 +21,15 @@ for bar in 0 1; do
     f=$(freq "${riff[$i]}"); note "$tmp/r$bar$i.wav" square "$f" $e 0.18; r+=("$tmp/r$bar$i.wav")
   done
 done
-sox "${b[@]}" "$tmp/bass.wav"
-sox "${r[@]}" "$tmp/riff.wav"
+sox -R "${b[@]}" "$tmp/bass.wav"
+sox -R "${r[@]}" "$tmp/riff.wav"
 # A kick on every beat.
-for i in $(seq 0 15); do sox -n "${fmt[@]}" "$tmp/k$i.wav" synth 0.4 sine 90:40 fade 0 0.4 0.3 vol 0.5; done
-sox $(for i in $(seq 0 15); do echo "$tmp/k$i.wav"; done) "$tmp/kick.wav"
-sox -m "$tmp/bass.wav" "$tmp/riff.wav" "$tmp/kick.wav" "${fmt[@]}" "$out/boss_music.wav" norm -3
+for i in $(seq 0 15); do sox -R -n "${fmt[@]}" "$tmp/k$i.wav" synth 0.4 sine 90:40 fade 0 0.4 0.3 vol 0.5; done
+sox -R $(for i in $(seq 0 15); do echo "$tmp/k$i.wav"; done) "$tmp/kick.wav"
+sox -R -m "$tmp/bass.wav" "$tmp/riff.wav" "$tmp/kick.wav" "${fmt[@]}" "$out/boss_music.wav" norm -3
 # The horn of a raging boss, a low swell.
-sox -n "${fmt[@]}" "$out/boss_horn.wav" synth 1.6 sawtooth 110 sawtooth 111.5 fade 0.3 1.6 0.6 lowpass 900 norm -4
+sox -R -n "${fmt[@]}" "$out/boss_horn.wav" synth 1.6 sawtooth 110 sawtooth 111.5 fade 0.3 1.6 0.6 lowpass 900 norm -4
 # A roar for a boss that spins or dashes.
-sox -n "${fmt[@]}" "$out/boss_roar.wav" synth 1.2 brownnoise synth 1.2 sine amod 18 fade 0.05 1.2 0.5 lowpass 1200 norm -5
+sox -R -n "${fmt[@]}" "$out/boss_roar.wav" synth 1.2 brownnoise synth 1.2 sine amod 18 fade 0.05 1.2 0.5 lowpass 1200 norm -5
 # A whoosh for appearing and vanishing.
-sox -n "${fmt[@]}" "$out/boss_whoosh.wav" synth 0.7 pinknoise fade 0.2 0.7 0.4 highpass 600 norm -8
+sox -R -n "${fmt[@]}" "$out/boss_whoosh.wav" synth 0.7 pinknoise fade 0.2 0.7 0.4 highpass 600 norm -8
