@@ -10,6 +10,7 @@
 #include "cMusicControl.h"
 #include "cPicture.h"
 #include "cProfile.h"
+#include "cProgressBar.h"
 #include "SpriteUV.h"
 #include "cSeasonMenu.h"
 #include "engine/Application.h"
@@ -263,6 +264,7 @@ std::string boardJson(cBoard* b) {
     s += ",\"statusTime\":" + num(b->statusTime);
     s += ",\"entities\":" + std::to_string(b->getLevelEntities().size());
     s += ",\"bossActive\":" + flag(b->bossBarActive);
+    if (b->bossBar) s += ",\"bossBar\":" + num(b->bossBar->target);  // the boss's life, 0 to 1
     s += ",\"zoomMode\":" + std::to_string(b->zoomMode);
     s += ",\"pitStop\":" + std::to_string(b->pitStopReached ? b->pitStopNumber : -1);
     const sPlayers& p = b->getPlayers();

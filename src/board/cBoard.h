@@ -283,6 +283,9 @@ public:
     void BossEnd();
     void BossSetMaxLife(int n);
     void BossUpdateLife(int v);
+    // A boss's own music: the level sound library entry `soundLibIndex` becomes the level
+    // music, looping, until BossEnd gives the level's back. Nothing happens without the entry.
+    void setBossMusic(int soundLibIndex);
 
     // --- members of the above ---
     engine::Vec2 lastPlayerPos;  // the player position enemies aim at; the player writes it

@@ -45,10 +45,20 @@ cEntity* make() {
     return new T();
 }
 
+// A boss placed by the board takes the record's kind value as its variant; the bosses built
+// of a main body and joint children also mark the main body in the low byte of kindType.
+template <class T>
+void placeBoss(cEntity* entity, const sObjectInLine& object) {
+    T* boss = static_cast<T*>(entity);
+    boss->variant = object.kindType;
+    if (T::kMainBody) boss->kindType = (boss->kindType & ~0xFF) | 1;
+}
+
 struct sLineKind {
     cEntity* (*create)();
     int gameType;
     bool kindParam;  // the record's reserve position becomes the entity's kindParam
+    void (*place)(cEntity*, const sObjectInLine&) = nullptr;
 };
 
 // Indexed by type 0..37; 99 is handled apart.
@@ -75,10 +85,10 @@ const sLineKind kLineKinds[] = {
     {make<cEnBullet>, GameObjBullet, true},           // 19 LinePlayerBullet
     {make<cEnPlayerGhost>, GameObjPlayerGhost, false},// 20
     {make<cEnPlayerFly>, GameObjPlayerFly, false},    // 21
-    {make<cEnBoss>, GameObjEnemy, true},              // 22
-    {make<cEnBossTwo>, GameObjEnemy, true},           // 23
-    {make<cEnBabaYaga>, GameObjEnemy, true},          // 24
-    {make<cEnBik>, GameObjEnemy, true},               // 25
+    {make<cEnBoss>, GameObjEnemy, true, placeBoss<cEnBoss>},              // 22
+    {make<cEnBossTwo>, GameObjEnemy, true, placeBoss<cEnBossTwo>},           // 23
+    {make<cEnBabaYaga>, GameObjEnemy, true, placeBoss<cEnBabaYaga>},          // 24
+    {make<cEnBik>, GameObjEnemy, true, placeBoss<cEnBik>},               // 25
     {make<cEnB_Skelet>, GameObjEnemy, true},          // 26
     {make<cEnB_Bear>, GameObjEnemy, true},            // 27
     {make<cEnB_Borov>, GameObjEnemy, true},           // 28
@@ -86,11 +96,11 @@ const sLineKind kLineKinds[] = {
     {make<cEnB_Dreconchik>, GameObjEnemy, true},      // 30
     {make<cEnB_Eagle>, GameObjEnemy, true},           // 31
     {make<cEnB_Green_bogomol>, GameObjEnemy, true},   // 32
-    {make<cEnB_Man>, GameObjEnemy, true},             // 33
+    {make<cEnB_Man>, GameObjEnemy, true, placeBoss<cEnB_Man>},             // 33
     {make<cEnB_Baran>, GameObjEnemy, true},           // 34
-    {make<cEnB_Nechest>, GameObjEnemy, true},         // 35
+    {make<cEnB_Nechest>, GameObjEnemy, true, placeBoss<cEnB_Nechest>},         // 35
     {make<cEnB_Ogr>, GameObjEnemy, true},             // 36
-    {make<cEnB_Vedma>, GameObjEnemy, true},           // 37
+    {make<cEnB_Vedma>, GameObjEnemy, true, placeBoss<cEnB_Vedma>},           // 37
 };
 const sLineKind kStaticKind = {make<cEntity>, GameObjStatic, false};  // 99 LineStatic
 
@@ -125,5 +135,6 @@ cEntity* cBoard::createLineEntity(const sObjectInLine& object) {
     entity->linkId = object.linkId;
     entity->kindType = object.kindType;
     if (kind->kindParam) entity->kindParam = object.reservePos;
+    if (kind->place) kind->place(entity, object);
     return entity;
 }
