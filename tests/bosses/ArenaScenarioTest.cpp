@@ -70,7 +70,7 @@ TEST_P(ArenaScenarioTest, TheScriptBeatsTheBossAndLeavesThroughTheExit) {
     EXPECT_EQ(at(mid.events, end), std::string::npos);
     EXPECT_NE(at(mid.state, "\"bossActive\":true"), std::string::npos) << mid.state;
     EXPECT_EQ(at(mid.state, "\"bossBar\":0.0,"), std::string::npos) << "the boss still has life\n" << mid.state;
-    EXPECT_NE(at(mid.state, "sounds/boss_music.wav"), std::string::npos) << "its own music plays\n" << mid.state;
+    EXPECT_NE(at(mid.state, "sounds/boss.wav"), std::string::npos) << "its own music plays\n" << mid.state;
     EXPECT_EQ(at(mid.events, "kivMinusLife"), std::string::npos) << "the skull has not died\n" << mid.events;
 
     TempDir won("egg_boss_won");
@@ -81,7 +81,7 @@ TEST_P(ArenaScenarioTest, TheScriptBeatsTheBossAndLeavesThroughTheExit) {
     EXPECT_LT(at(s.events, start), at(s.events, end));
     EXPECT_EQ(at(s.events, "kivMinusLife"), std::string::npos) << "won without a death\n" << s.events;
     EXPECT_NE(at(s.state, "\"bossBar\":0.0,"), std::string::npos) << "the bar is empty\n" << s.state;
-    EXPECT_EQ(at(s.state, "sounds/boss_music.wav"), std::string::npos) << "the level's music is back\n" << s.state;
+    EXPECT_EQ(at(s.state, "sounds/boss.wav"), std::string::npos) << "the level's music is back\n" << s.state;
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, ArenaScenarioTest, ::testing::ValuesIn(kArenas),

@@ -102,7 +102,7 @@ TEST_P(BossFrameTest, TheFightStartsJustBelowNineHundredPixelsAndNotAtNineHundre
     EXPECT_EQ(events("kivBoss_Start_1_1"), 1);
     EXPECT_FLOAT_EQ(board->bossBar->max, static_cast<float>(GetParam().life));
     ASSERT_NE(board->levelMusic, nullptr);
-    EXPECT_EQ(board->levelMusic->file, "sounds/boss_music.wav") << "the boss's own music plays";
+    EXPECT_EQ(board->levelMusic->file, "sounds/boss.wav") << "the boss's own music plays";
     EXPECT_TRUE(board->levelMusic->loop);
     frames(5);
     EXPECT_EQ(events("kivBoss_Start_1_1"), 1) << "the fight starts once";
