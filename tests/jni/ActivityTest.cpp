@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ImageIO.h"
@@ -175,6 +176,16 @@ TEST_F(Activity, NativesRefuseBadCallsAndWorkOnlyWhileAGameRuns) {
     game.touch(7, 1, 10.f, 10.f);  // not an action
     game.touch(0, 1, std::numeric_limits<float>::infinity(), 10.f);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(game.step(1.f / 60.f));
+    // Another thread is turned away and changes nothing.
+    std::thread([&game] {
+        EXPECT_FALSE(game.running());
+        EXPECT_FALSE(game.step(1.f / 60.f));
+        EXPECT_EQ(game.draw(), nullptr);
+        EXPECT_EQ(game.state(), "null");
+        game.touch(0, 1, 10.f, 10.f);
+        game.shutdown();
+    }).join();
+    EXPECT_TRUE(game.running());
     const engine::Frame* frame = game.draw();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->width, 800);

@@ -132,6 +132,10 @@ bool cJniGame::registerNatives(JNIEnv* env, const char* className) {
 
 bool cJniGame::create(JNIEnv* env, const std::string& content, jobject assets, const std::string& save,
                       const std::string& lang, int width, int height, uint32_t seed, int64_t now) {
+    if (running_ && !running()) {
+        error_ = "the game runs on another thread";
+        return false;
+    }
     if (running_) shutdown();
     error_.clear();
     if (width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) {
@@ -186,12 +190,13 @@ bool cJniGame::create(JNIEnv* env, const std::string& content, jobject assets, c
     director.setFrameSize(float(width), float(height));
     cAppDelegate::applicationDidFinishLaunching();
     frames_ = 0;
+    owner_ = std::this_thread::get_id();
     running_ = true;
     return true;
 }
 
 void cJniGame::shutdown() {
-    if (!running_) return;
+    if (!running()) return;
     running_ = false;
     cAppDelegate::shutdown();
     engine::Director::getInstance().reset();
@@ -202,12 +207,12 @@ void cJniGame::shutdown() {
 }
 
 void cJniGame::resize(int width, int height) {
-    if (!running_ || width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) return;
+    if (!running() || width <= 0 || height <= 0 || width > kMaxFrameSide || height > kMaxFrameSide) return;
     engine::Director::getInstance().setFrameSize(float(width), float(height));
 }
 
 bool cJniGame::step(float dt) {
-    if (!running_) return false;
+    if (!running()) return false;
     if (!(dt >= 0.f) || !std::isfinite(dt)) dt = 0.f;  // NaN, infinite or negative: no time passes
     engine::Director& director = engine::Director::getInstance();
     director.mainLoop(dt);
@@ -216,13 +221,13 @@ bool cJniGame::step(float dt) {
 }
 
 const engine::Frame* cJniGame::draw() {
-    if (!running_) return nullptr;
+    if (!running()) return nullptr;
     engine::Director::getInstance().renderFrame(frame_);
     return &frame_;
 }
 
 void cJniGame::touch(int action, int id, float x, float y) {
-    if (!running_ || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (!running() || !std::isfinite(x) || !std::isfinite(y)) return;
     engine::Director& director = engine::Director::getInstance();
     const engine::Vec2 at = director.convertToGL(engine::Vec2(x, y));
     engine::TouchDispatcher& touches = director.getTouchDispatcher();
@@ -236,21 +241,21 @@ void cJniGame::touch(int action, int id, float x, float y) {
 }
 
 void cJniGame::key(const std::string& name, bool down) {
-    if (running_) cAppDelegate::onKey(name, down);
+    if (running()) cAppDelegate::onKey(name, down);
 }
 
 void cJniGame::back() {
-    if (!running_) return;
+    if (!running()) return;
     cAppDelegate::onKey("esc", true);
     cAppDelegate::onKey("esc", false);
 }
 
 void cJniGame::pause() {
-    if (running_) cAppDelegate::applicationDidEnterBackground();
+    if (running()) cAppDelegate::applicationDidEnterBackground();
 }
 
 void cJniGame::resume() {
-    if (running_) cAppDelegate::applicationWillEnterForeground();
+    if (running()) cAppDelegate::applicationWillEnterForeground();
 }
 
-std::string cJniGame::state() const { return running_ ? cAppDelegate::stateJson(frames_) : "null"; }
+std::string cJniGame::state() const { return running() ? cAppDelegate::stateJson(frames_) : "null"; }

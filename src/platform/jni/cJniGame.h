@@ -1,8 +1,9 @@
 #pragma once
 // The game embedded in an app: the natives of the activity's side (cJniClasses::kGameNatives),
 // which create the game, feed it frames, touches, keys, pause and resume, draw it into the
-// caller's buffer and shut it down. One game at a time (the engine is process-wide); every
-// native is called on the app's game thread, the thread that created the game.
+// caller's buffer and shut it down. One game at a time (the engine is process-wide). The game
+// belongs to the thread that created it: calls from any other thread are ignored (and read
+// false), since nothing of the engine may be touched from two threads.
 //
 // Java side (all static):
 //   boolean create(String content, Object assets, String save, String lang,
@@ -27,8 +28,10 @@
 //   void shutdown()
 #include <jni.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HeadlessAudioEngine.h"
@@ -48,7 +51,8 @@ public:
     bool create(JNIEnv* env, const std::string& content, jobject assets, const std::string& save,
                 const std::string& lang, int width, int height, uint32_t seed, int64_t now);
     void shutdown();
-    bool running() const { return running_; }
+    // A game runs, and the caller is its thread.
+    bool running() const { return running_.load() && std::this_thread::get_id() == owner_.load(); }
     void resize(int width, int height);
     bool step(float dt);
     // Renders the current frame; null when no game runs.
@@ -65,7 +69,9 @@ public:
 private:
     cJniGame() = default;
 
-    bool running_ = false;
+    // Atomic: other threads read them (and are turned away).
+    std::atomic<bool> running_{false};
+    std::atomic<std::thread::id> owner_{};
     long frames_ = 0;
     std::string error_;
     HeadlessAudioEngine audio_;
