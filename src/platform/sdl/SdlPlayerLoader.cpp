@@ -5,6 +5,11 @@
 
 #include <climits>
 
+// The module's SDL keeps D-Bus connections for the life of the process; the leak checker reads
+// its suppressions from the executable, so they are stated here (as SdlWindow does for the
+// programs that link the backend directly).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 using PlayFn = int (*)(int, const RunOptions*, std::string*, int*);
