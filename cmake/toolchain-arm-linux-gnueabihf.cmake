@@ -15,5 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 find_program(EGG_QEMU NAMES qemu-arm qemu-arm-static)
 if(EGG_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${EGG_QEMU} -L /usr/arm-linux-gnueabihf)
+  # No -L prefix: the target's libc comes with its foreign-architecture packages (libc6:ARCH,
+  # in /lib/TRIPLE); loading the cross compiler's copy from /usr/arm-linux-gnueabihf instead mixes two
+  # builds of glibc in one process, and threaded programs hang.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${EGG_QEMU})
 endif()
