@@ -8,8 +8,8 @@
 
 #include "HeadlessDemo.h"
 #include "RunOptions.h"
-#ifdef EGG_HAVE_SDL
-#include "platform/sdl/SdlPlayer.h"
+#ifdef EGG_HAVE_SDL_MODULE
+#include "platform/sdl/SdlPlayerLoader.h"
 #endif
 
 namespace {
@@ -62,17 +62,16 @@ int playCommand(int argc, char** argv, const char* commonOptions) {
     }
 
     std::string why = "no display";
-#ifdef EGG_HAVE_SDL
+#ifdef EGG_HAVE_SDL_MODULE
     if (hasDisplay()) {
-        SdlPlayer player(options);
-        if (player.openWindow(error)) {
-            if (int status = player.run(error)) {
-                std::fprintf(stderr, "egg play: %s\n", error.c_str());
+        int status = 0;
+        switch (SdlPlayerLoader::play(options, error, status)) {
+            case SdlPlayerLoader::eResult::Played:
+                if (status) std::fprintf(stderr, "egg play: %s\n", error.c_str());
                 return status;
-            }
-            return 0;
+            case SdlPlayerLoader::eResult::NoWindow: why = "no window (" + error + ")"; break;
+            case SdlPlayerLoader::eResult::Unavailable: why = "no window backend (" + error + ")"; break;
         }
-        why = "no window (" + error + ")";
     }
 #else
     if (hasDisplay()) why = "built without SDL";

@@ -1,5 +1,6 @@
 #include "engine/Texture2D.h"
 
+#include "engine/FileUtils.h"
 #include "engine/ImageIO.h"
 
 namespace engine {
@@ -20,8 +21,11 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> rgba)
 }
 
 bool Texture2D::initWithFile(const std::string& fullPath) {
+    // Through the file utilities, so that content kept in an app's package is read too.
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::getInstance().getDataFromFile(fullPath, bytes) || bytes.empty()) return false;
     Image img;
-    if (!ImageIO::load(fullPath, img)) return false;
+    if (!ImageIO::decode(bytes.data(), bytes.size(), img)) return false;
     if (!initWithPixels(img.width, img.height, std::move(img.rgba))) return false;
     path_ = fullPath;
     return true;

@@ -1,5 +1,7 @@
 #include "cPlatformBridge.h"
 
+#include <atomic>
+
 namespace {
 
 // Used until a platform installs its bridge: every class is missing.
@@ -16,10 +18,11 @@ public:
 };
 
 cNoBridge g_noBridge;
-cPlatformBridge* g_bridge = &g_noBridge;
+// Atomic: the Java side's threads may read it while the library's load installs another.
+std::atomic<cPlatformBridge*> g_bridge{&g_noBridge};
 
 }  // namespace
 
-cPlatformBridge* cPlatformBridge::get() { return g_bridge; }
+cPlatformBridge* cPlatformBridge::get() { return g_bridge.load(); }
 
-void cPlatformBridge::install(cPlatformBridge* bridge) { g_bridge = bridge ? bridge : &g_noBridge; }
+void cPlatformBridge::install(cPlatformBridge* bridge) { g_bridge.store(bridge ? bridge : &g_noBridge); }
