@@ -1,5 +1,7 @@
 #include "engine/Texture2D.h"
 
+#include <cstring>
+
 #include "engine/ImageIO.h"
 
 namespace engine {
@@ -10,11 +12,25 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> rgba)
     height_ = height;
     pixels_ = std::move(rgba);
     opaque_ = true;
-    for (size_t i = 3; i < pixels_.size(); i += 4) {
-        if (pixels_[i] != 255) {
-            opaque_ = false;
-            break;
+    rows_.assign(size_t(height), RowInfo());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels_.data() + size_t(y) * size_t(width) * 4;
+        uint32_t first;
+        std::memcpy(&first, row, 4);
+        bool clear = true, opaque = true, uniform = true;
+        for (int x = 0; x < width; ++x) {
+            uint32_t px;
+            std::memcpy(&px, row + size_t(x) * 4, 4);
+            const uint8_t a = row[size_t(x) * 4 + 3];
+            clear = clear && a == 0;
+            opaque = opaque && a == 255;
+            uniform = uniform && px == first;
         }
+        RowInfo& info = rows_[size_t(y)];
+        info.flags = uint8_t((clear ? RowInfo::kClear : 0) | (opaque ? RowInfo::kOpaque : 0) |
+                             (uniform ? RowInfo::kUniform : 0));
+        info.color = uniform ? first : 0;
+        opaque_ = opaque_ && opaque;
     }
     return true;
 }

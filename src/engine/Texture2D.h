@@ -30,6 +30,15 @@ public:
     // True when every pixel has alpha 255 (lets the renderer copy instead of blending).
     bool isOpaque() const { return opaque_; }
 
+    // What the renderer knows of one texel row, found once when the pixels are set.
+    struct RowInfo {
+        enum : uint8_t { kClear = 1, kOpaque = 2, kUniform = 4 };
+        uint8_t flags = 0;   // every texel transparent / opaque / of one colour
+        uint32_t color = 0;  // the colour of a uniform row (R in the low byte)
+    };
+    // One entry per row, top to bottom (empty before the pixels are set).
+    const std::vector<RowInfo>& getRowInfo() const { return rows_; }
+
     void setFilter(Filter minFilter, Filter magFilter) { minFilter_ = minFilter; magFilter_ = magFilter; }
     void setWrap(Wrap s, Wrap t) { wrapS_ = s; wrapT_ = t; }
     Filter getMagFilter() const { return magFilter_; }
@@ -40,6 +49,7 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<RowInfo> rows_;
     std::string path_;
     bool opaque_ = false;
     Filter minFilter_ = Filter::Linear, magFilter_ = Filter::Linear;
