@@ -209,8 +209,31 @@ inline void bilerpRun(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n
 // The weights come from the identities (with p = fx * fy, exact in 16 bits)
 //   w00 = 256 - fx - fy + p / 256,  w10 = fx - ceil(p / 256),  w01 = fy - ceil(p / 256),
 // which equal weights() for every fx, fy in 0..255.
+//
+// With `clear` set, pixels are taken in groups of four whose texels lie in the columns
+// span[2 g] .. span[2 g + 1] (g = i / 4); a group whose columns are all transparent in both
+// rows (see clearColumns()) is stored as 0 without filtering. Only for blends that leave the
+// frame unchanged where the source alpha is 0.
+struct ClearRows {
+    const uint64_t* row0;  // bit b: columns [16 b, 16 b + 16) of the row transparent
+    const uint64_t* row1;
+};
+constexpr int kClearBlockShift = 4;
+
+// Set in span[2 g] when every pixel of the group reads two neighbouring texels (x, x + 1).
+constexpr uint32_t kPairedGroup = 0x80000000u;
+
+inline bool clearColumns(const ClearRows& c, const uint32_t* span) {
+    const uint32_t first = span[0] & ~kPairedGroup, last = span[1];
+    if (last - first > 64) return false;  // a wide group is not worth the look
+    for (uint32_t b = first >> kClearBlockShift; b <= last >> kClearBlockShift; ++b)
+        if (!(((c.row0[b >> 6] & c.row1[b >> 6]) >> (b & 63)) & 1)) return false;
+    return true;
+}
+
 inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, const uint32_t* o0, const uint32_t* o1,
-                          const uint16_t* fx, uint32_t fy, int n) {
+                          const uint16_t* fx, uint32_t fy, int n, const uint32_t* span = nullptr,
+                          const ClearRows* clear = nullptr) {
     int i = 0;
     if (vectorPaths()) {
 #if EGG_RENDER_SSE2
@@ -218,6 +241,10 @@ inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, c
         const __m128i vfy = _mm_set1_epi16(short(fy));
         const __m128i k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
         for (; i + 4 <= n; i += 4) {
+            if (clear && clearColumns(*clear, span + (i >> 1))) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
+                continue;
+            }
             const __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fx + i));
             const __m128i p = _mm_mullo_epi16(f, vfy);
             const __m128i pc = _mm_srli_epi16(_mm_add_epi16(p, k255), 8);  // p + 255 < 65536
@@ -228,14 +255,30 @@ inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, c
             // Weights of pixels (i, i+1) and (i+2, i+3), each repeated over its four channels.
             const __m128i a00 = _mm_unpacklo_epi16(w00, w00), a10 = _mm_unpacklo_epi16(w10, w10);
             const __m128i a01 = _mm_unpacklo_epi16(w01, w01), a11 = _mm_unpacklo_epi16(w11, w11);
-            const __m128i t00 = _mm_setr_epi32(int(load32(r0 + o0[i])), int(load32(r0 + o0[i + 1])),
-                                               int(load32(r0 + o0[i + 2])), int(load32(r0 + o0[i + 3])));
-            const __m128i t10 = _mm_setr_epi32(int(load32(r0 + o1[i])), int(load32(r0 + o1[i + 1])),
-                                               int(load32(r0 + o1[i + 2])), int(load32(r0 + o1[i + 3])));
-            const __m128i t01 = _mm_setr_epi32(int(load32(r1 + o0[i])), int(load32(r1 + o0[i + 1])),
-                                               int(load32(r1 + o0[i + 2])), int(load32(r1 + o0[i + 3])));
-            const __m128i t11 = _mm_setr_epi32(int(load32(r1 + o1[i])), int(load32(r1 + o1[i + 1])),
-                                               int(load32(r1 + o1[i + 2])), int(load32(r1 + o1[i + 3])));
+            __m128i t00, t10, t01, t11;
+            if (span && (span[i >> 1] & kPairedGroup)) {
+                // Texel pairs side by side: two 64-bit loads per row and pixel pair, then
+                // the left texels into t00 / t01 and the right ones into t10 / t11.
+                auto pairs = [](const uint8_t* r, uint32_t a, uint32_t b) {
+                    return _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + a)),
+                                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + b))));
+                };
+                const __m128 a0 = pairs(r0, o0[i], o0[i + 1]), b0 = pairs(r0, o0[i + 2], o0[i + 3]);
+                const __m128 a1 = pairs(r1, o0[i], o0[i + 1]), b1 = pairs(r1, o0[i + 2], o0[i + 3]);
+                t00 = _mm_castps_si128(_mm_shuffle_ps(a0, b0, _MM_SHUFFLE(2, 0, 2, 0)));
+                t10 = _mm_castps_si128(_mm_shuffle_ps(a0, b0, _MM_SHUFFLE(3, 1, 3, 1)));
+                t01 = _mm_castps_si128(_mm_shuffle_ps(a1, b1, _MM_SHUFFLE(2, 0, 2, 0)));
+                t11 = _mm_castps_si128(_mm_shuffle_ps(a1, b1, _MM_SHUFFLE(3, 1, 3, 1)));
+            } else {
+                t00 = _mm_setr_epi32(int(load32(r0 + o0[i])), int(load32(r0 + o0[i + 1])), int(load32(r0 + o0[i + 2])),
+                                     int(load32(r0 + o0[i + 3])));
+                t10 = _mm_setr_epi32(int(load32(r0 + o1[i])), int(load32(r0 + o1[i + 1])), int(load32(r0 + o1[i + 2])),
+                                     int(load32(r0 + o1[i + 3])));
+                t01 = _mm_setr_epi32(int(load32(r1 + o0[i])), int(load32(r1 + o0[i + 1])), int(load32(r1 + o0[i + 2])),
+                                     int(load32(r1 + o0[i + 3])));
+                t11 = _mm_setr_epi32(int(load32(r1 + o1[i])), int(load32(r1 + o1[i + 1])), int(load32(r1 + o1[i + 2])),
+                                     int(load32(r1 + o1[i + 3])));
+            }
             __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(t00, zero), _mm_unpacklo_epi32(a00, a00));
             lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t10, zero), _mm_unpacklo_epi32(a10, a10)));
             lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t01, zero), _mm_unpacklo_epi32(a01, a01)));
@@ -251,6 +294,10 @@ inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, c
         const uint16x4_t vfy = vdup_n_u16(uint16_t(fy));
         const uint16x4_t k256 = vdup_n_u16(256), k255 = vdup_n_u16(255);
         for (; i + 4 <= n; i += 4) {
+            if (clear && clearColumns(*clear, span + (i >> 1))) {
+                vst1q_u32(out + i, vdupq_n_u32(0));
+                continue;
+            }
             const uint16x4_t f = vld1_u16(fx + i);
             const uint16x4_t p = vmul_u16(f, vfy);
             const uint16x4_t pc = vshr_n_u16(vadd_u16(p, k255), 8);
@@ -287,6 +334,11 @@ inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, c
 #endif
     }
     for (; i < n; ++i) {
+        if ((i & 3) == 0 && i + 4 <= n && clear && clearColumns(*clear, span + (i >> 1))) {
+            std::fill(out + i, out + i + 4, 0u);
+            i += 3;
+            continue;
+        }
         out[i] = bilerp(load32(r0 + o0[i]), load32(r0 + o1[i]), load32(r1 + o0[i]), load32(r1 + o1[i]), fx[i], fy);
     }
 }
@@ -302,7 +354,33 @@ inline void bilerpUniformRows(uint32_t* out, uint32_t c0, uint32_t c1, const uin
         return;
     }
     const uint32_t b = bilerpW(c0, c0, c1, c1, 255 - fy, 0, fy + 1, 0);
-    for (int i = 0; i < n; ++i) out[i] = ((fx[i] * fy) & 255) ? b : a;
+    int i = 0;
+    if (vectorPaths()) {
+#if EGG_RENDER_SSE2
+        const __m128i vfy = _mm_set1_epi16(short(fy)), low = _mm_set1_epi16(255);
+        const __m128i va = _mm_set1_epi32(int(a)), vb = _mm_set1_epi32(int(b)), zero = _mm_setzero_si128();
+        for (; i + 8 <= n; i += 8) {
+            const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + i));
+            const __m128i isA = _mm_cmpeq_epi16(_mm_and_si128(_mm_mullo_epi16(f, vfy), low), zero);
+            const __m128i m0 = _mm_unpacklo_epi16(isA, isA), m1 = _mm_unpackhi_epi16(isA, isA);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_and_si128(m0, va), _mm_andnot_si128(m0, vb)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4),
+                             _mm_or_si128(_mm_and_si128(m1, va), _mm_andnot_si128(m1, vb)));
+        }
+#elif EGG_RENDER_NEON
+        const uint16x8_t vfy = vdupq_n_u16(uint16_t(fy)), low = vdupq_n_u16(255);
+        const uint32x4_t va = vdupq_n_u32(a), vb = vdupq_n_u32(b);
+        for (; i + 8 <= n; i += 8) {
+            const uint16x8_t isA = vceqq_u16(vandq_u16(vmulq_u16(vld1q_u16(fx + i), vfy), low), vdupq_n_u16(0));
+            const uint32x4_t m0 = vreinterpretq_u32_u16(vzip1q_u16(isA, isA));
+            const uint32x4_t m1 = vreinterpretq_u32_u16(vzip2q_u16(isA, isA));
+            vst1q_u32(out + i, vbslq_u32(m0, va, vb));
+            vst1q_u32(out + i + 4, vbslq_u32(m1, va, vb));
+        }
+#endif
+    }
+    for (; i < n; ++i) out[i] = ((fx[i] * fy) & 255) ? b : a;
 }
 
 // --- colour modulation and blending ------------------------------------------------------

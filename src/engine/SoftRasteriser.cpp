@@ -9,6 +9,8 @@
 
 namespace engine {
 
+static_assert(Texture2D::kClearBlock == 1 << raster::kClearBlockShift, "clear blocks of the texture and the kernels");
+
 using namespace raster;
 
 namespace {
@@ -26,6 +28,7 @@ inline uint32_t packColor(const Color4B& c) {
 // --- texel fetch -----------------------------------------------------------------------
 
 struct TexView {
+    const Texture2D* texture = nullptr;
     const uint8_t* pixels = nullptr;
     const RowInfo* rows = nullptr;
     int w = 0, h = 0;
@@ -73,6 +76,17 @@ const SoftRasteriser::Scratch& columns(SoftRasteriser::Scratch& s, const TexView
         s.frac[size_t(i)] = uint16_t((u >> (kFix - 8)) & 0xFF);
         step<RS>(u, c.du, pw);
     }
+    for (int g = 0; g * 4 < n; ++g) {
+        uint32_t lo = UINT32_MAX, hi = 0;
+        bool paired = true;
+        for (int i = g * 4; i < std::min(n, g * 4 + 4); ++i) {
+            lo = std::min({lo, s.off0[size_t(i)] / 4, s.off1[size_t(i)] / 4});
+            hi = std::max({hi, s.off0[size_t(i)] / 4, s.off1[size_t(i)] / 4});
+            paired = paired && s.off1[size_t(i)] == s.off0[size_t(i)] + 4;
+        }
+        s.groups[size_t(g) * 2] = lo | (paired ? kPairedGroup : 0);
+        s.groups[size_t(g) * 2 + 1] = hi;
+    }
     s.u = c.u;
     s.du = c.du;
     s.texWidth = t.w;
@@ -96,6 +110,7 @@ struct NearestSampler {
     const RowInfo* info = nullptr;
     const SoftRasteriser::Scratch* table = nullptr;
     int col = 0;
+    bool skipClear = false;
     NearestSampler(const TexView& tv, const SpanCoords& sc, uint32_t, SoftRasteriser::Scratch& s, int n)
         : t(tv), c(sc), pw(int64_t(tv.w) << kFix), ph(int64_t(tv.h) << kFix) {
         if (Aligned) {
@@ -158,6 +173,8 @@ struct LinearSampler {
     uint32_t fy = 0;
     const SoftRasteriser::Scratch* table = nullptr;
     int col = 0;
+    ClearRows clear{nullptr, nullptr};
+    bool skipClear = false;
     LinearSampler(const TexView& tv, const SpanCoords& sc, uint32_t, SoftRasteriser::Scratch& s, int n)
         : t(tv), c(sc), pw(int64_t(tv.w) << kFix), ph(int64_t(tv.h) << kFix) {
         if (Aligned) {
@@ -174,6 +191,8 @@ struct LinearSampler {
         row1 = t.pixels + size_t(y1) * t.stride;
         info0 = t.rows + y0;
         info1 = t.rows + y1;
+        clear.row0 = t.texture->clearBlocks(y0);
+        clear.row1 = t.texture->clearBlocks(y1);
         fy = uint32_t((v >> (kFix - 8)) & 0xFF);
     }
     uint8_t rowFlags() const { return Aligned ? uint8_t(info0->flags & info1->flags) : 0; }
@@ -205,7 +224,8 @@ struct LinearSampler {
         }
         if (Aligned && table) {
             bilerpColumns(out, row0, row1, table->off0.data() + col, table->off1.data() + col,
-                          table->frac.data() + col, fy, n);
+                          table->frac.data() + col, fy, n, table->groups.data() + col / 2,
+                          skipClear ? &clear : nullptr);
             col += n;
             return;
         }
@@ -262,6 +282,7 @@ struct LinearSampler {
 // Untextured quads: the quad colour everywhere.
 struct FlatSampler {
     uint32_t color;
+    bool skipClear = false;
     FlatSampler(const TexView&, const SpanCoords&, uint32_t c, SoftRasteriser::Scratch&, int) : color(c) {}
     uint8_t rowFlags() const { return 0; }
     void fetch(uint32_t* out, int n) { std::fill(out, out + n, color); }
@@ -383,10 +404,16 @@ void drawPoly(Frame& frame, const Poly& poly, const DrawSetup& s, int bandY0, in
         c.du = du;
         c.dv = dv;
         Sampler sampler(s.tex, c, s.params.color, scratch, x1 - x0);
+        sampler.skipClear = kSkipClear;
         const uint8_t flags = sampler.rowFlags();
         if (kSkipClear && (flags & RowInfo::kClear)) continue;
-        const bool copy = B == Blend::Alpha && keepsAlpha && (flags & RowInfo::kOpaque);
+        const bool copy = B == Blend::Copy || (B == Blend::Alpha && keepsAlpha && (flags & RowInfo::kOpaque));
         uint8_t* dst = base + size_t(y) * stride + size_t(x0) * 4;
+        if (copy && M == Mod::None) {
+            // The filtered texels are the frame's pixels: fetch them straight into the row.
+            sampler.fetch(reinterpret_cast<uint32_t*>(dst), x1 - x0);
+            continue;
+        }
         for (int x = x0; x < x1; x += kChunk) {
             const int n = std::min(kChunk, x1 - x);
             sampler.fetch(run, n);
@@ -452,6 +479,7 @@ void SoftRasteriser::Scratch::reserve(int width) {
     off0.resize(n);
     off1.resize(n);
     frac.resize(n);
+    groups.resize((n + 3) / 4 * 2);
     length = 0;
 }
 
@@ -517,6 +545,7 @@ bool prepareItem(SoftRasteriser::Item& item, const QuadCommand& cmd, const Affin
     if (maxX <= 0.f || maxY <= 0.f || minX >= float(width) || minY >= float(height)) return false;
 
     if (tex) {
+        setup.tex.texture = tex;
         setup.tex.pixels = tex->getPixels().data();
         setup.tex.rows = tex->getRowInfo().data();
         setup.tex.w = tex->getPixelsWide();

@@ -32,6 +32,7 @@ public:
     struct Scratch {
         std::vector<uint32_t> off0, off1;  // byte offsets of a pixel's two texels in a row
         std::vector<uint16_t> frac;        // its horizontal filter fraction, 0..255
+        std::vector<uint32_t> groups;      // per four pixels: first and last texel column
         int64_t u = 0, du = 0;             // what the table was built for
         int texWidth = 0, length = 0;
         bool repeat = false;

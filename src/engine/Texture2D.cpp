@@ -1,5 +1,6 @@
 #include "engine/Texture2D.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/ImageIO.h"
@@ -13,6 +14,9 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> rgba)
     pixels_ = std::move(rgba);
     opaque_ = true;
     rows_.assign(size_t(height), RowInfo());
+    const int blocks = (width + kClearBlock - 1) / kClearBlock;
+    clearWords_ = size_t(blocks + 63) / 64;
+    clearBlocks_.assign(clearWords_ * size_t(height), 0);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels_.data() + size_t(y) * size_t(width) * 4;
         uint32_t first;
@@ -25,6 +29,13 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> rgba)
             clear = clear && a == 0;
             opaque = opaque && a == 255;
             uniform = uniform && px == first;
+        }
+        uint64_t* clearBits = clearBlocks_.data() + size_t(y) * clearWords_;
+        for (int b = 0; b < blocks; ++b) {
+            bool blockClear = true;
+            for (int x = b * kClearBlock; x < std::min(width, (b + 1) * kClearBlock); ++x)
+                blockClear = blockClear && row[size_t(x) * 4 + 3] == 0;
+            if (blockClear) clearBits[b / 64] |= uint64_t(1) << (b % 64);
         }
         RowInfo& info = rows_[size_t(y)];
         info.flags = uint8_t((clear ? RowInfo::kClear : 0) | (opaque ? RowInfo::kOpaque : 0) |

@@ -38,6 +38,11 @@ public:
     };
     // One entry per row, top to bottom (empty before the pixels are set).
     const std::vector<RowInfo>& getRowInfo() const { return rows_; }
+    // Blocks of kClearBlock texels of a row that are all transparent: bit (b % 64) of word
+    // b / 64 of clearBlocks(y) is set when texels [b * kClearBlock, (b + 1) * kClearBlock)
+    // (those inside the row) all have alpha 0.
+    static constexpr int kClearBlock = 16;
+    const uint64_t* clearBlocks(int y) const { return clearBlocks_.data() + size_t(y) * clearWords_; }
 
     void setFilter(Filter minFilter, Filter magFilter) { minFilter_ = minFilter; magFilter_ = magFilter; }
     void setWrap(Wrap s, Wrap t) { wrapS_ = s; wrapT_ = t; }
@@ -50,6 +55,8 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     std::vector<RowInfo> rows_;
+    std::vector<uint64_t> clearBlocks_;
+    size_t clearWords_ = 0;
     std::string path_;
     bool opaque_ = false;
     Filter minFilter_ = Filter::Linear, magFilter_ = Filter::Linear;

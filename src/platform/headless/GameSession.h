@@ -48,7 +48,10 @@ public:
 
 private:
     void applyInputFor(long frame);
-    void takeShotsFor(long frame);
+    // Draws frame `frame` when it is to be drawn (every frame, or a shot frame) and saves its
+    // shots; returns the milliseconds spent drawing (0 when not drawn).
+    double drawFrameFor(long frame);
+    void writeFrameTime(long frame, double updateMs, double drawMs);
     void startPendingLevel();
 
     RunOptions options_;
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<cDesktopBridge> desktop_;
     std::unique_ptr<cRecordingBridge> recorder_;
     std::FILE* eventsFile_ = nullptr;
+    std::FILE* frameTimesFile_ = nullptr;
     std::vector<InputEvent> input_;
     size_t nextInput_ = 0;
     bool quit_ = false;
