@@ -210,10 +210,10 @@ inline void bilerpRun(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n
 //   w00 = 256 - fx - fy + p / 256,  w10 = fx - ceil(p / 256),  w01 = fy - ceil(p / 256),
 // which equal weights() for every fx, fy in 0..255.
 //
-// With `clear` set, pixels are taken in groups of four whose texels lie in the columns
-// span[2 g] .. span[2 g + 1] (g = i / 4); a group whose columns are all transparent in both
-// rows (see clearColumns()) is stored as 0 without filtering. Only for blends that leave the
-// frame unchanged where the source alpha is 0.
+// Pixels are taken in groups of four whose texels lie in the columns
+// span[2 g] .. span[2 g + 1] (g = i / 4). With `clear` set, a group whose columns are all
+// transparent in both rows (see clearColumns()) is stored as 0 without filtering: only for
+// blends that leave the frame unchanged where the source alpha is 0.
 struct ClearRows {
     const uint64_t* row0;  // bit b: columns [16 b, 16 b + 16) of the row transparent
     const uint64_t* row1;
@@ -231,64 +231,151 @@ inline bool clearColumns(const ClearRows& c, const uint32_t* span) {
     return true;
 }
 
-inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, const uint32_t* o0, const uint32_t* o1,
-                          const uint16_t* fx, uint32_t fy, int n, const uint32_t* span = nullptr,
-                          const ClearRows* clear = nullptr) {
-    int i = 0;
-    if (vectorPaths()) {
 #if EGG_RENDER_SSE2
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i vfy = _mm_set1_epi16(short(fy));
-        const __m128i k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
-        for (; i + 4 <= n; i += 4) {
-            if (clear && clearColumns(*clear, span + (i >> 1))) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
+// Four pixels of bilerpColumns() from pixel i.
+__attribute__((always_inline)) inline void bilerpColumns4(uint32_t* out, const uint8_t* r0, const uint8_t* r1,
+                                                          const uint32_t* o0, const uint32_t* o1, const uint16_t* fx,
+                                                          uint32_t fy, int i, bool paired) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vfy = _mm_set1_epi16(short(fy));
+    const __m128i k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
+    const __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fx + i));
+    const __m128i p = _mm_mullo_epi16(f, vfy);
+    const __m128i pc = _mm_srli_epi16(_mm_add_epi16(p, k255), 8);  // p + 255 < 65536
+    const __m128i w00 = _mm_add_epi16(_mm_sub_epi16(_mm_sub_epi16(k256, f), vfy), _mm_srli_epi16(p, 8));
+    const __m128i w10 = _mm_sub_epi16(f, pc);
+    const __m128i w01 = _mm_sub_epi16(vfy, pc);
+    const __m128i w11 = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(k256, w00), w10), w01);
+    // Weights of pixels (i, i+1) and (i+2, i+3), each repeated over its four channels.
+    const __m128i a00 = _mm_unpacklo_epi16(w00, w00), a10 = _mm_unpacklo_epi16(w10, w10);
+    const __m128i a01 = _mm_unpacklo_epi16(w01, w01), a11 = _mm_unpacklo_epi16(w11, w11);
+    __m128i t00, t10, t01, t11;
+    if (paired) {
+        // Texel pairs side by side: one 64-bit load per row and pixel, then the left texels
+        // into t00 / t01 and the right ones into t10 / t11.
+        auto pairs = [](const uint8_t* r, uint32_t a, uint32_t b) {
+            return _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + a)),
+                                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + b))));
+        };
+        const __m128 a0 = pairs(r0, o0[i], o0[i + 1]), b0 = pairs(r0, o0[i + 2], o0[i + 3]);
+        const __m128 a1 = pairs(r1, o0[i], o0[i + 1]), b1 = pairs(r1, o0[i + 2], o0[i + 3]);
+        t00 = _mm_castps_si128(_mm_shuffle_ps(a0, b0, _MM_SHUFFLE(2, 0, 2, 0)));
+        t10 = _mm_castps_si128(_mm_shuffle_ps(a0, b0, _MM_SHUFFLE(3, 1, 3, 1)));
+        t01 = _mm_castps_si128(_mm_shuffle_ps(a1, b1, _MM_SHUFFLE(2, 0, 2, 0)));
+        t11 = _mm_castps_si128(_mm_shuffle_ps(a1, b1, _MM_SHUFFLE(3, 1, 3, 1)));
+    } else {
+        t00 = _mm_setr_epi32(int(load32(r0 + o0[i])), int(load32(r0 + o0[i + 1])), int(load32(r0 + o0[i + 2])),
+                             int(load32(r0 + o0[i + 3])));
+        t10 = _mm_setr_epi32(int(load32(r0 + o1[i])), int(load32(r0 + o1[i + 1])), int(load32(r0 + o1[i + 2])),
+                             int(load32(r0 + o1[i + 3])));
+        t01 = _mm_setr_epi32(int(load32(r1 + o0[i])), int(load32(r1 + o0[i + 1])), int(load32(r1 + o0[i + 2])),
+                             int(load32(r1 + o0[i + 3])));
+        t11 = _mm_setr_epi32(int(load32(r1 + o1[i])), int(load32(r1 + o1[i + 1])), int(load32(r1 + o1[i + 2])),
+                             int(load32(r1 + o1[i + 3])));
+    }
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(t00, zero), _mm_unpacklo_epi32(a00, a00));
+    lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t10, zero), _mm_unpacklo_epi32(a10, a10)));
+    lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t01, zero), _mm_unpacklo_epi32(a01, a01)));
+    lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t11, zero), _mm_unpacklo_epi32(a11, a11)));
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(t00, zero), _mm_unpackhi_epi32(a00, a00));
+    hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(t10, zero), _mm_unpackhi_epi32(a10, a10)));
+    hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(t01, zero), _mm_unpackhi_epi32(a01, a01)));
+    hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(t11, zero), _mm_unpackhi_epi32(a11, a11)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+}
+#endif
+
+#if EGG_RENDER_AVX2
+// A pixel weight of eight pixels as 32-bit pairs: pixels 0-3 in the low lane, 4-7 in the high.
+EGG_TARGET_AVX2 inline __m256i spreadWeightsAvx2(__m128i w) {
+    return _mm256_setr_m128i(_mm_unpacklo_epi16(w, w), _mm_unpackhi_epi16(w, w));
+}
+
+// The texel pairs of pixels a, b (low lane) and c, d (high lane) of a row.
+EGG_TARGET_AVX2 inline __m256 texelPairsAvx2(const uint8_t* r, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const __m128i lo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + a)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + b)));
+    const __m128i hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + c)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + d)));
+    return _mm256_castsi256_ps(_mm256_setr_m128i(lo, hi));
+}
+
+// bilerpColumns() with eight paired pixels per step where it can; returns pixels done.
+EGG_TARGET_AVX2 inline int bilerpColumnsAvx2(uint32_t* out, const uint8_t* r0, const uint8_t* r1, const uint32_t* o0,
+                                             const uint32_t* o1, const uint16_t* fx, uint32_t fy, int n,
+                                             const uint32_t* span, const ClearRows* clear) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m128i vfy = _mm_set1_epi16(short(fy));
+    const __m128i k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint32_t* g = span + (i >> 1);
+        if (clear) {
+            const bool clearA = clearColumns(*clear, g), clearB = clearColumns(*clear, g + 2);
+            if (clearA || clearB) {
+                if (clearA)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_setzero_si128());
+                else
+                    bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i, (g[0] & kPairedGroup) != 0);
+                if (clearB)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_setzero_si128());
+                else
+                    bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i + 4, (g[2] & kPairedGroup) != 0);
                 continue;
             }
-            const __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fx + i));
-            const __m128i p = _mm_mullo_epi16(f, vfy);
-            const __m128i pc = _mm_srli_epi16(_mm_add_epi16(p, k255), 8);  // p + 255 < 65536
-            const __m128i w00 = _mm_add_epi16(_mm_sub_epi16(_mm_sub_epi16(k256, f), vfy), _mm_srli_epi16(p, 8));
-            const __m128i w10 = _mm_sub_epi16(f, pc);
-            const __m128i w01 = _mm_sub_epi16(vfy, pc);
-            const __m128i w11 = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(k256, w00), w10), w01);
-            // Weights of pixels (i, i+1) and (i+2, i+3), each repeated over its four channels.
-            const __m128i a00 = _mm_unpacklo_epi16(w00, w00), a10 = _mm_unpacklo_epi16(w10, w10);
-            const __m128i a01 = _mm_unpacklo_epi16(w01, w01), a11 = _mm_unpacklo_epi16(w11, w11);
-            __m128i t00, t10, t01, t11;
-            if (span && (span[i >> 1] & kPairedGroup)) {
-                // Texel pairs side by side: two 64-bit loads per row and pixel pair, then
-                // the left texels into t00 / t01 and the right ones into t10 / t11.
-                auto pairs = [](const uint8_t* r, uint32_t a, uint32_t b) {
-                    return _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + a)),
-                                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + b))));
-                };
-                const __m128 a0 = pairs(r0, o0[i], o0[i + 1]), b0 = pairs(r0, o0[i + 2], o0[i + 3]);
-                const __m128 a1 = pairs(r1, o0[i], o0[i + 1]), b1 = pairs(r1, o0[i + 2], o0[i + 3]);
-                t00 = _mm_castps_si128(_mm_shuffle_ps(a0, b0, _MM_SHUFFLE(2, 0, 2, 0)));
-                t10 = _mm_castps_si128(_mm_shuffle_ps(a0, b0, _MM_SHUFFLE(3, 1, 3, 1)));
-                t01 = _mm_castps_si128(_mm_shuffle_ps(a1, b1, _MM_SHUFFLE(2, 0, 2, 0)));
-                t11 = _mm_castps_si128(_mm_shuffle_ps(a1, b1, _MM_SHUFFLE(3, 1, 3, 1)));
-            } else {
-                t00 = _mm_setr_epi32(int(load32(r0 + o0[i])), int(load32(r0 + o0[i + 1])), int(load32(r0 + o0[i + 2])),
-                                     int(load32(r0 + o0[i + 3])));
-                t10 = _mm_setr_epi32(int(load32(r0 + o1[i])), int(load32(r0 + o1[i + 1])), int(load32(r0 + o1[i + 2])),
-                                     int(load32(r0 + o1[i + 3])));
-                t01 = _mm_setr_epi32(int(load32(r1 + o0[i])), int(load32(r1 + o0[i + 1])), int(load32(r1 + o0[i + 2])),
-                                     int(load32(r1 + o0[i + 3])));
-                t11 = _mm_setr_epi32(int(load32(r1 + o1[i])), int(load32(r1 + o1[i + 1])), int(load32(r1 + o1[i + 2])),
-                                     int(load32(r1 + o1[i + 3])));
+        }
+        if (!(g[0] & g[2] & kPairedGroup)) {
+            bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i, (g[0] & kPairedGroup) != 0);
+            bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i + 4, (g[2] & kPairedGroup) != 0);
+            continue;
+        }
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + i));
+        const __m128i p = _mm_mullo_epi16(f, vfy);
+        const __m128i pc = _mm_srli_epi16(_mm_add_epi16(p, k255), 8);
+        const __m128i w00 = _mm_add_epi16(_mm_sub_epi16(_mm_sub_epi16(k256, f), vfy), _mm_srli_epi16(p, 8));
+        const __m128i w10 = _mm_sub_epi16(f, pc);
+        const __m128i w01 = _mm_sub_epi16(vfy, pc);
+        const __m128i w11 = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(k256, w00), w10), w01);
+        const __m256i e00 = spreadWeightsAvx2(w00), e10 = spreadWeightsAvx2(w10);
+        const __m256i e01 = spreadWeightsAvx2(w01), e11 = spreadWeightsAvx2(w11);
+        const __m256 a0 = texelPairsAvx2(r0, o0[i], o0[i + 1], o0[i + 4], o0[i + 5]);
+        const __m256 b0 = texelPairsAvx2(r0, o0[i + 2], o0[i + 3], o0[i + 6], o0[i + 7]);
+        const __m256 a1 = texelPairsAvx2(r1, o0[i], o0[i + 1], o0[i + 4], o0[i + 5]);
+        const __m256 b1 = texelPairsAvx2(r1, o0[i + 2], o0[i + 3], o0[i + 6], o0[i + 7]);
+        const __m256i t00 = _mm256_castps_si256(_mm256_shuffle_ps(a0, b0, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i t10 = _mm256_castps_si256(_mm256_shuffle_ps(a0, b0, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i t01 = _mm256_castps_si256(_mm256_shuffle_ps(a1, b1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i t11 = _mm256_castps_si256(_mm256_shuffle_ps(a1, b1, _MM_SHUFFLE(3, 1, 3, 1)));
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi32(e00, e00));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi32(e10, e10)));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(t01, zero), _mm256_unpacklo_epi32(e01, e01)));
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(t11, zero), _mm256_unpacklo_epi32(e11, e11)));
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi32(e00, e00));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi32(e10, e10)));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(t01, zero), _mm256_unpackhi_epi32(e01, e01)));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(t11, zero), _mm256_unpackhi_epi32(e11, e11)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
+    }
+    return i;
+}
+#endif
+
+inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, const uint32_t* o0, const uint32_t* o1,
+                          const uint16_t* fx, uint32_t fy, int n, const uint32_t* span, const ClearRows* clear) {
+    int i = 0;
+    if (vectorPaths()) {
+#if EGG_RENDER_AVX2
+        if (n >= 8 && hasAvx2()) i = bilerpColumnsAvx2(out, r0, r1, o0, o1, fx, fy, n, span, clear);
+#endif
+#if EGG_RENDER_SSE2
+        for (; i + 4 <= n; i += 4) {
+            const uint32_t* g = span + (i >> 1);
+            if (clear && clearColumns(*clear, g)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_setzero_si128());
+                continue;
             }
-            __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(t00, zero), _mm_unpacklo_epi32(a00, a00));
-            lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t10, zero), _mm_unpacklo_epi32(a10, a10)));
-            lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t01, zero), _mm_unpacklo_epi32(a01, a01)));
-            lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(t11, zero), _mm_unpacklo_epi32(a11, a11)));
-            __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(t00, zero), _mm_unpackhi_epi32(a00, a00));
-            hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(t10, zero), _mm_unpackhi_epi32(a10, a10)));
-            hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(t01, zero), _mm_unpackhi_epi32(a01, a01)));
-            hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(t11, zero), _mm_unpackhi_epi32(a11, a11)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+            bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i, (g[0] & kPairedGroup) != 0);
         }
 #elif EGG_RENDER_NEON
         const uint16x4_t vfy = vdup_n_u16(uint16_t(fy));
@@ -314,13 +401,13 @@ inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, c
             }
             const uint8x16_t t00 = vreinterpretq_u8_u32(vld1q_u32(g00)), t10 = vreinterpretq_u8_u32(vld1q_u32(g10));
             const uint8x16_t t01 = vreinterpretq_u8_u32(vld1q_u32(g01)), t11 = vreinterpretq_u8_u32(vld1q_u32(g11));
-            // Each pixel's weight over its four channels: lanes (0,0,0,0,1,1,1,1) and (2,..,3,..).
-            const uint16x4x2_t z00 = vzip_u16(w00, w00), z10 = vzip_u16(w10, w10);
-            const uint16x4x2_t z01 = vzip_u16(w01, w01), z11 = vzip_u16(w11, w11);
+            // Each pixel's weight over its four channels.
             auto spread = [](uint16x4_t v) {
                 const uint32x2x2_t z = vzip_u32(vreinterpret_u32_u16(v), vreinterpret_u32_u16(v));
                 return vcombine_u16(vreinterpret_u16_u32(z.val[0]), vreinterpret_u16_u32(z.val[1]));
             };
+            const uint16x4x2_t z00 = vzip_u16(w00, w00), z10 = vzip_u16(w10, w10);
+            const uint16x4x2_t z01 = vzip_u16(w01, w01), z11 = vzip_u16(w11, w11);
             uint16x8_t lo = vmulq_u16(vmovl_u8(vget_low_u8(t00)), spread(z00.val[0]));
             lo = vmlaq_u16(lo, vmovl_u8(vget_low_u8(t10)), spread(z10.val[0]));
             lo = vmlaq_u16(lo, vmovl_u8(vget_low_u8(t01)), spread(z01.val[0]));
