@@ -471,6 +471,7 @@ struct SoftRasteriser::Item {
     DrawSetup setup[2];
     int count = 0;
     int y0 = 0, y1 = 0;
+    bool coversFrame = false;  // writes every pixel of the frame, whatever is beneath
 };
 
 void SoftRasteriser::Scratch::reserve(int width) {
@@ -605,6 +606,10 @@ bool prepareItem(SoftRasteriser::Item& item, const QuadCommand& cmd, const Affin
         item.fn[i] = mod == Mod::None ? pickBlend<Mod::None>(kind, rs, rt, blend)
                                       : pickBlend<Mod::Tint>(kind, rs, rt, blend);
     }
+    // An upright rectangle over the whole frame that replaces what is beneath.
+    item.coversFrame = parallelogram && item.count == 1 && blend == Blend::Copy && p[0].y == p[1].y &&
+                       p[2].y == p[3].y && p[0].x == p[2].x && p[1].x == p[3].x && minX <= 0.f &&
+                       maxX >= float(width) && minY <= 0.f && maxY >= float(height);
     item.y0 = std::max(0, int(std::floor(double(minY) - 1.0)));
     item.y1 = std::min(height, int(std::ceil(double(maxY) + 1.0)));
     return item.count > 0;
@@ -616,18 +621,23 @@ void SoftRasteriser::prepare(const std::vector<QuadCommand>& commands, const std
                              const AffineTransform& designToFrame, int width, int height) {
     if (items_.size() < order.size()) items_.resize(order.size());
     count_ = 0;
+    first_ = 0;
     if (width <= 0 || height <= 0) return;
     for (uint32_t i : order)
-        if (prepareItem(items_[count_], commands[i], designToFrame, width, height)) ++count_;
+        if (prepareItem(items_[count_], commands[i], designToFrame, width, height)) {
+            if (items_[count_].coversFrame) first_ = count_;
+            ++count_;
+        }
 }
 
 void SoftRasteriser::drawBand(Frame& frame, int y0, int y1, const Color4B& clear, Scratch& scratch) const {
     y0 = std::max(y0, 0);
     y1 = std::min(y1, frame.height);
     if (y0 >= y1) return;
-    frame.clearRows(clear, y0, y1);
+    // Nothing under the last quad that covers the whole frame is seen.
+    if (count_ == 0 || !items_[first_].coversFrame) frame.clearRows(clear, y0, y1);
     scratch.reserve(frame.width);
-    for (size_t k = 0; k < count_; ++k) {
+    for (size_t k = first_; k < count_; ++k) {
         const Item& item = items_[k];
         if (item.y1 <= y0 || item.y0 >= y1) continue;
         for (int i = 0; i < item.count; ++i) item.fn[i](frame, item.polys[i], item.setup[i], y0, y1, scratch);

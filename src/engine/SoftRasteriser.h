@@ -61,6 +61,7 @@ public:
 private:
     std::vector<Item> items_;
     size_t count_ = 0;
+    size_t first_ = 0;  // the first item drawn
 };
 
 }  // namespace engine
