@@ -32,8 +32,8 @@ private:
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    uint64_t generation_ = 0;
-    int busy_ = 0;
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<int> busy_{0};
     bool stop_ = false;
     TaskFn fn_ = nullptr;
     void* context_ = nullptr;
