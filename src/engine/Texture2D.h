@@ -14,9 +14,17 @@ public:
     enum class Filter { Linear, Nearest };
     enum class Wrap { Clamp, Repeat };
 
+    struct RowInfo;
+    // Everything a texture holds, made without touching the texture: what a file decodes to
+    // on any thread (decodeFile()), taken over by initWithDecoded() on the texture's thread.
+    struct Decoded;
+
     Texture2D() = default;
     // Takes RGBA8 pixels, rows top to bottom.
     bool initWithPixels(int width, int height, std::vector<uint8_t> rgba);
+    static bool decodePixels(int width, int height, std::vector<uint8_t> rgba, Decoded& out);
+    static bool decodeFile(const std::string& fullPath, Decoded& out);
+    void initWithDecoded(Decoded&& d, const std::string& path);
     // Decodes a PNG (or any format stb_image reads) file into RGBA8.
     bool initWithFile(const std::string& fullPath);
 
@@ -50,6 +58,15 @@ public:
     Filter getMinFilter() const { return minFilter_; }
     Wrap getWrapS() const { return wrapS_; }
     Wrap getWrapT() const { return wrapT_; }
+
+    struct Decoded {
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;
+        std::vector<RowInfo> rows;
+        std::vector<uint64_t> clearBlocks;
+        size_t clearWords = 0;
+        bool opaque = false;
+    };
 
 private:
     int width_ = 0, height_ = 0;
