@@ -426,7 +426,11 @@ inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, c
             i += 3;
             continue;
         }
-        out[i] = bilerp(load32(r0 + o0[i]), load32(r0 + o1[i]), load32(r1 + o0[i]), load32(r1 + o1[i]), fx[i], fy);
+        // weights() through the identities above: one product instead of three.
+        const uint32_t f = fx[i], p = f * fy, pc = (p + 255) >> 8;
+        const uint32_t w00 = 256 - f - fy + (p >> 8), w10 = f - pc, w01 = fy - pc, w11 = 2 * pc - (p >> 8);
+        out[i] = bilerpW(load32(r0 + o0[i]), load32(r0 + o1[i]), load32(r1 + o0[i]), load32(r1 + o1[i]), w00, w10, w01,
+                         w11);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/RasterKernels.h"
 #include "engine/RenderThreadPool.h"
 #include "engine/SoftRasteriser.h"
 
@@ -315,5 +316,52 @@ TEST(FrameTest, ClearRowsTouchesOnlyThoseRows) {
         EXPECT_EQ(f.pixel(x, 1).r, 9);
         EXPECT_EQ(f.pixel(x, 2).a, 9);
         EXPECT_EQ(f.pixel(x, 3).g, 5);
+    }
+}
+
+TEST(RasterKernelsTest, ColumnAndUniformRowFiltersMatchThePlainFilterForEveryFraction) {
+    // Every (fx, fy): the column filter (vector and scalar, with paired and unpaired texel
+    // columns) and the filter of one-colour rows against bilerp() itself.
+    using namespace engine::raster;
+    const int n = 256 + 3;  // every fx once, and a tail that is not a whole group
+    std::vector<uint8_t> row0(64 * 4), row1(64 * 4);
+    for (size_t i = 0; i < row0.size(); ++i) {
+        row0[i] = uint8_t(i * 37 + 11);
+        row1[i] = uint8_t(255 - i * 53);
+    }
+    std::vector<uint32_t> o0(n), o1(n), span((n + 3) / 4 * 2);
+    std::vector<uint16_t> fx(n);
+    std::vector<uint32_t> got(n), uniform(n);
+    for (int paired = 0; paired < 2; ++paired) {
+        for (int i = 0; i < n; ++i) {
+            o0[size_t(i)] = uint32_t((i * 7) % 63) * 4;
+            o1[size_t(i)] = paired ? o0[size_t(i)] + 4 : uint32_t((i * 11) % 64) * 4;
+            fx[size_t(i)] = uint16_t(i % 256);
+        }
+        for (size_t g = 0; g < span.size() / 2; ++g) {
+            span[g * 2] = paired ? kPairedGroup : 0;  // the columns as the group flag says
+            span[g * 2 + 1] = 0;
+        }
+        const uint32_t c0 = load32(row0.data() + 8), c1 = load32(row1.data() + 20);
+        for (bool vec : {true, false}) {
+            gVectorPaths = vec;
+            for (uint32_t fy = 0; fy < 256; ++fy) {
+                bilerpColumns(got.data(), row0.data(), row1.data(), o0.data(), o1.data(), fx.data(), fy, n, span.data(),
+                              nullptr);
+                bilerpUniformRows(uniform.data(), c0, c1, fx.data(), fy, n);
+                int bad = 0;
+                for (int i = 0; i < n; ++i) {
+                    const uint8_t* a = row0.data() + o0[size_t(i)];
+                    const uint8_t* b = row0.data() + o1[size_t(i)];
+                    const uint8_t* c = row1.data() + o0[size_t(i)];
+                    const uint8_t* d = row1.data() + o1[size_t(i)];
+                    const uint32_t want = bilerp(load32(a), load32(b), load32(c), load32(d), fx[size_t(i)], fy);
+                    bad += got[size_t(i)] != want;
+                    bad += uniform[size_t(i)] != bilerp(c0, c0, c1, c1, fx[size_t(i)], fy);
+                }
+                ASSERT_EQ(bad, 0) << "fy " << fy << (vec ? " vector" : " scalar") << (paired ? " paired" : "");
+            }
+        }
+        gVectorPaths = true;
     }
 }
