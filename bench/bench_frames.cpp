@@ -14,9 +14,11 @@
 //  - cold_start_ms: a new session with an empty texture cache up to the title menu: start()
 //    (launch, menus built, their textures decoded) plus the start-up frames until the menu
 //    is up and the first drawing of it at 1334x750; the median of rounds.
-//  - level_load_ms_<level>: the frame in which the level starts right after start-up, as on a
-//    device (the level's files read, its board built, the textures the menus did not already
-//    load decoded); the median of rounds, levels interleaved round by round.
+//  - level_load_ms_<level>: the frame in which the level starts after start-up (the level's
+//    files read, its board built, its textures taken from the cache or decoded), with the
+//    background decoding of the texture folder finished as it is on a device after the
+//    title's 1.2 s; level_load_ms_<level>_at_once: the same when the level starts the moment
+//    start-up is over, as in egg run. Rounds alternate between the two; medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -180,7 +182,9 @@ BENCHMARK(BM_ShippedLevel)
 void BM_StartAndLoad(benchmark::State& state) {
     std::vector<double> cold;
     std::map<std::string, std::vector<double>> loads;
+    int round = 0;
     for (auto _ : state) {
+        const bool device = round++ % 2 == 0;
         for (const Level& lv : kLevels) {
             engine::TextureCache::getInstance().removeAll();
             Session s(lv, 1334, 750);
@@ -194,22 +198,27 @@ void BM_StartAndLoad(benchmark::State& state) {
             Frame title;
             s.game->render(title);
             cold.push_back(msSince(t0));
-            // The level starts in the first frame after start-up.
+            // The level starts in the first frame after start-up. egg run gets there at
+            // once; a device shows the title for 1.2 s at least, time enough for the
+            // background decoding, which is what the first figure assumes.
+            if (device) engine::TextureCache::getInstance().waitForPrefetch();
             const auto l0 = Clock::now();
             s.game->runFrame(frame++, 1.0f / 60.0f);
-            loads[levelName(lv)].push_back(msSince(l0));
+            loads[levelName(lv) + (device ? "" : "_at_once")].push_back(msSince(l0));
         }
     }
     auto& f = figures();
     f["cold_start_ms"] = median(cold);
-    double worst = 0;
+    double worst = 0, worstAtOnce = 0;
     for (auto& [name, v] : loads) {
         f["level_load_ms_" + name] = median(v);
-        worst = std::max(worst, median(v));
+        double& w = name.find("_at_once") == std::string::npos ? worst : worstAtOnce;
+        w = std::max(w, median(v));
     }
     f["level_load_ms_worst"] = worst;
+    f["level_load_ms_at_once_worst"] = worstAtOnce;
 }
-BENCHMARK(BM_StartAndLoad)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartAndLoad)->Iterations(14)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,19 @@
 
 namespace engine {
 
+namespace {
+
+// The alpha byte of a texel read as a 32-bit word.
+uint32_t alphaMask() {
+    const uint8_t px[4] = {0, 0, 0, 0xFF};
+    uint32_t m;
+    std::memcpy(&m, px, 4);
+    return m;
+}
+const uint32_t kAlphaMask = alphaMask();
+
+}  // namespace
+
 bool Texture2D::decodePixels(int width, int height, std::vector<uint8_t> rgba, Decoded& out) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
     out.width = width;
@@ -21,21 +34,24 @@ bool Texture2D::decodePixels(int width, int height, std::vector<uint8_t> rgba, D
         const uint8_t* row = out.pixels.data() + size_t(y) * size_t(width) * 4;
         uint32_t first;
         std::memcpy(&first, row, 4);
-        bool opaque = true, uniform = true;
+        // One colour when every texel equals the next one.
+        const bool uniform = std::memcmp(row, row + 4, size_t(width - 1) * 4) == 0;
         uint64_t* clearBits = out.clearBlocks.data() + size_t(y) * out.clearWords;
-        bool clear = true;
+        bool clear = true, opaque = true;
         for (int b = 0; b < blocks; ++b) {
-            bool blockClear = true;
+            // The OR of the block's texels has alpha 0 when all are transparent; the AND
+            // has alpha 255 when all are opaque.
+            uint32_t any = 0, all = 0xFFFFFFFFu;
             for (int x = b * kClearBlock; x < std::min(width, (b + 1) * kClearBlock); ++x) {
                 uint32_t px;
                 std::memcpy(&px, row + size_t(x) * 4, 4);
-                const uint8_t a = row[size_t(x) * 4 + 3];
-                blockClear = blockClear && a == 0;
-                opaque = opaque && a == 255;
-                uniform = uniform && px == first;
+                any |= px;
+                all &= px;
             }
+            const bool blockClear = (any & kAlphaMask) == 0;
             if (blockClear) clearBits[b / 64] |= uint64_t(1) << (b % 64);
             clear = clear && blockClear;
+            opaque = opaque && (all & kAlphaMask) == kAlphaMask;
         }
         RowInfo& info = out.rows[size_t(y)];
         info.flags = uint8_t((clear ? RowInfo::kClear : 0) | (opaque ? RowInfo::kOpaque : 0) |

@@ -134,11 +134,13 @@ void TextureCache::workerLoop() {
         std::shared_ptr<Pending> p = queue_.front();
         queue_.pop_front();
         p->state = Pending::Decoding;
+        ++decoding_;
         lock.unlock();
         const bool ok = Texture2D::decodeFile(p->full, p->decoded);
         lock.lock();
         p->ok = ok;
         p->state = Pending::Done;
+        --decoding_;
         decoded_.notify_all();
     }
 }
@@ -152,6 +154,11 @@ void TextureCache::removeAll() {
     }
     for (auto& kv : textures_) kv.second->release();
     textures_.clear();
+}
+
+void TextureCache::waitForPrefetch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    decoded_.wait(lock, [&] { return queue_.empty() && decoding_ == 0; });
 }
 
 size_t TextureCache::pendingCount() const {

@@ -36,6 +36,8 @@ public:
     size_t size() const { return textures_.size(); }
     // Prefetched files not yet taken by addImage() (decoded or not).
     size_t pendingCount() const;
+    // Waits until the background threads have decoded every queued file.
+    void waitForPrefetch();
 
     static constexpr int kPrefetchThreads = 3;
 
@@ -52,6 +54,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Pending>> pending_;
     std::deque<std::shared_ptr<Pending>> queue_;
     std::vector<std::thread> threads_;
+    int decoding_ = 0;  // files the background threads are decoding
     bool stop_ = false;
 };
 

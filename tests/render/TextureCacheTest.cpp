@@ -31,7 +31,10 @@ std::string makeContent(int n) {
 
 class TextureCacheTest : public rendertest::RenderTest {};
 
-TEST_F(TextureCacheTest, PrefetchedTexturesAreThoseDecodedOnFirstUse) {
+class TextureCachePrefetch : public TextureCacheTest, public ::testing::WithParamInterface<bool> {};
+
+// Taken at once or after the background threads are done.
+TEST_P(TextureCachePrefetch, PrefetchedTexturesAreThoseDecodedOnFirstUse) {
     const int n = 12;
     FileUtils::getInstance().setContentRoot(makeContent(n));
     TextureCache& cache = TextureCache::getInstance();
@@ -45,6 +48,7 @@ TEST_F(TextureCacheTest, PrefetchedTexturesAreThoseDecodedOnFirstUse) {
     cache.removeAll();
     cache.prefetchFolder("textures");
     EXPECT_EQ(cache.pendingCount(), size_t(n + 1));  // broken.png too: it fails when taken
+    if (GetParam()) cache.waitForPrefetch();
     // Taken in reverse order: some decoded already, some in progress, some not begun.
     for (int i = n - 1; i >= 0; --i) {
         const std::string name = "textures/t" + std::to_string(i) + ".png";
@@ -59,6 +63,8 @@ TEST_F(TextureCacheTest, PrefetchedTexturesAreThoseDecodedOnFirstUse) {
     EXPECT_EQ(cache.pendingCount(), 0u);
     EXPECT_EQ(cache.size(), size_t(n));
 }
+
+INSTANTIATE_TEST_SUITE_P(Taken, TextureCachePrefetch, ::testing::Values(false, true));
 
 TEST_F(TextureCacheTest, PrefetchSkipsWhatIsCachedQueuedOrMissing) {
     FileUtils::getInstance().setContentRoot(makeContent(3));
