@@ -210,25 +210,44 @@ inline void bilerpRun(uint32_t* out, const uint8_t* r0, const uint8_t* r1, int n
 //   w00 = 256 - fx - fy + p / 256,  w10 = fx - ceil(p / 256),  w01 = fy - ceil(p / 256),
 // which equal weights() for every fx, fy in 0..255.
 //
-// Pixels are taken in groups of four whose texels lie in the columns
-// span[2 g] .. span[2 g + 1] (g = i / 4). With `clear` set, a group whose columns are all
-// transparent in both rows (see clearColumns()) is stored as 0 without filtering: only for
-// blends that leave the frame unchanged where the source alpha is 0.
-struct ClearRows {
-    const uint64_t* row0;  // bit b: columns [16 b, 16 b + 16) of the row transparent
-    const uint64_t* row1;
+// Pixels are taken in groups of four whose texels lie in the columns span[2 g] ..
+// span[2 g + 1] (g = i / 4). With `blocks` set, a group whose texels are all of one colour
+// in both rows is stored as that colour (what the filter gives), and with blocks->skipClear
+// a group whose texels are all transparent is stored as 0 without filtering: only for blends
+// that leave the frame unchanged where the source alpha is 0.
+struct RowBlocks {
+    // Bit b: texel columns [16 b, 16 b + 16) of the row are all transparent / of one colour.
+    const uint64_t* clear0 = nullptr;
+    const uint64_t* clear1 = nullptr;
+    const uint64_t* flat0 = nullptr;
+    const uint64_t* flat1 = nullptr;
+    bool skipClear = false;
 };
 constexpr int kClearBlockShift = 4;
 
 // Set in span[2 g] when every pixel of the group reads two neighbouring texels (x, x + 1).
 constexpr uint32_t kPairedGroup = 0x80000000u;
 
-inline bool clearColumns(const ClearRows& c, const uint32_t* span) {
+enum class Group { Filter, Clear, Flat };
+
+inline bool bitSet(const uint64_t* a, const uint64_t* b, uint32_t i) { return ((a[i >> 6] & b[i >> 6]) >> (i & 63)) & 1; }
+
+inline Group groupKind(const RowBlocks& k, const uint8_t* r0, const uint8_t* r1, const uint32_t* span, uint32_t& colour) {
     const uint32_t first = span[0] & ~kPairedGroup, last = span[1];
-    if (last - first > 64) return false;  // a wide group is not worth the look
-    for (uint32_t b = first >> kClearBlockShift; b <= last >> kClearBlockShift; ++b)
-        if (!(((c.row0[b >> 6] & c.row1[b >> 6]) >> (b & 63)) & 1)) return false;
-    return true;
+    if (last - first > 64) return Group::Filter;  // a wide group is not worth the look
+    const uint32_t b0 = first >> kClearBlockShift, b1 = last >> kClearBlockShift;
+    if (k.skipClear) {
+        bool clear = true;
+        for (uint32_t b = b0; b <= b1 && clear; ++b) clear = bitSet(k.clear0, k.clear1, b);
+        if (clear) return Group::Clear;
+    }
+    const uint32_t c = load32(r0 + size_t(b0) * (4u << kClearBlockShift));
+    for (uint32_t b = b0; b <= b1; ++b) {
+        const size_t at = size_t(b) * (4u << kClearBlockShift);
+        if (!bitSet(k.flat0, k.flat1, b) || load32(r0 + at) != c || load32(r1 + at) != c) return Group::Filter;
+    }
+    colour = c;
+    return Group::Flat;
 }
 
 #if EGG_RENDER_SSE2
@@ -303,30 +322,28 @@ EGG_TARGET_AVX2 inline __m256 texelPairsAvx2(const uint8_t* r, uint32_t a, uint3
 // bilerpColumns() with eight paired pixels per step where it can; returns pixels done.
 EGG_TARGET_AVX2 inline int bilerpColumnsAvx2(uint32_t* out, const uint8_t* r0, const uint8_t* r1, const uint32_t* o0,
                                              const uint32_t* o1, const uint16_t* fx, uint32_t fy, int n,
-                                             const uint32_t* span, const ClearRows* clear) {
+                                             const uint32_t* span, const RowBlocks* blocks) {
     const __m256i zero = _mm256_setzero_si256();
     const __m128i vfy = _mm_set1_epi16(short(fy));
     const __m128i k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const uint32_t* g = span + (i >> 1);
-        if (clear) {
-            const bool clearA = clearColumns(*clear, g), clearB = clearColumns(*clear, g + 2);
-            if (clearA || clearB) {
-                if (clearA)
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_setzero_si128());
+        uint32_t ca = 0, cb = 0;
+        const Group a = blocks ? groupKind(*blocks, r0, r1, g, ca) : Group::Filter;
+        const Group b = blocks ? groupKind(*blocks, r0, r1, g + 2, cb) : Group::Filter;
+        if (a != Group::Filter || b != Group::Filter || !(g[0] & g[2] & kPairedGroup)) {
+            const Group kinds[2] = {a, b};
+            const uint32_t colours[2] = {ca, cb};
+            for (int h = 0; h < 2; ++h) {
+                __m128i* dst = reinterpret_cast<__m128i*>(out + i + 4 * h);
+                if (kinds[h] == Group::Clear)
+                    _mm_storeu_si128(dst, _mm_setzero_si128());
+                else if (kinds[h] == Group::Flat)
+                    _mm_storeu_si128(dst, _mm_set1_epi32(int(colours[h])));
                 else
-                    bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i, (g[0] & kPairedGroup) != 0);
-                if (clearB)
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_setzero_si128());
-                else
-                    bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i + 4, (g[2] & kPairedGroup) != 0);
-                continue;
+                    bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i + 4 * h, (g[2 * h] & kPairedGroup) != 0);
             }
-        }
-        if (!(g[0] & g[2] & kPairedGroup)) {
-            bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i, (g[0] & kPairedGroup) != 0);
-            bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i + 4, (g[2] & kPairedGroup) != 0);
             continue;
         }
         const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + i));
@@ -362,27 +379,32 @@ EGG_TARGET_AVX2 inline int bilerpColumnsAvx2(uint32_t* out, const uint8_t* r0, c
 #endif
 
 inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, const uint32_t* o0, const uint32_t* o1,
-                          const uint16_t* fx, uint32_t fy, int n, const uint32_t* span, const ClearRows* clear) {
+                          const uint16_t* fx, uint32_t fy, int n, const uint32_t* span, const RowBlocks* blocks) {
     int i = 0;
     if (vectorPaths()) {
 #if EGG_RENDER_AVX2
-        if (n >= 8 && hasAvx2()) i = bilerpColumnsAvx2(out, r0, r1, o0, o1, fx, fy, n, span, clear);
+        if (n >= 8 && hasAvx2()) i = bilerpColumnsAvx2(out, r0, r1, o0, o1, fx, fy, n, span, blocks);
 #endif
 #if EGG_RENDER_SSE2
         for (; i + 4 <= n; i += 4) {
             const uint32_t* g = span + (i >> 1);
-            if (clear && clearColumns(*clear, g)) {
+            uint32_t c = 0;
+            const Group kind = blocks ? groupKind(*blocks, r0, r1, g, c) : Group::Filter;
+            if (kind == Group::Clear)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_setzero_si128());
-                continue;
-            }
-            bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i, (g[0] & kPairedGroup) != 0);
+            else if (kind == Group::Flat)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_set1_epi32(int(c)));
+            else
+                bilerpColumns4(out, r0, r1, o0, o1, fx, fy, i, (g[0] & kPairedGroup) != 0);
         }
 #elif EGG_RENDER_NEON
         const uint16x4_t vfy = vdup_n_u16(uint16_t(fy));
         const uint16x4_t k256 = vdup_n_u16(256), k255 = vdup_n_u16(255);
         for (; i + 4 <= n; i += 4) {
-            if (clear && clearColumns(*clear, span + (i >> 1))) {
-                vst1q_u32(out + i, vdupq_n_u32(0));
+            uint32_t c = 0;
+            const Group kind = blocks ? groupKind(*blocks, r0, r1, span + (i >> 1), c) : Group::Filter;
+            if (kind != Group::Filter) {
+                vst1q_u32(out + i, vdupq_n_u32(kind == Group::Flat ? c : 0u));
                 continue;
             }
             const uint16x4_t f = vld1_u16(fx + i);
@@ -421,8 +443,11 @@ inline void bilerpColumns(uint32_t* out, const uint8_t* r0, const uint8_t* r1, c
 #endif
     }
     for (; i < n; ++i) {
-        if ((i & 3) == 0 && i + 4 <= n && clear && clearColumns(*clear, span + (i >> 1))) {
-            std::fill(out + i, out + i + 4, 0u);
+        uint32_t c = 0;
+        const Group kind = (i & 3) == 0 && i + 4 <= n && blocks ? groupKind(*blocks, r0, r1, span + (i >> 1), c)
+                                                                 : Group::Filter;
+        if (kind != Group::Filter) {
+            std::fill(out + i, out + i + 4, kind == Group::Flat ? c : 0u);
             i += 3;
             continue;
         }

@@ -110,7 +110,7 @@ struct NearestSampler {
     const RowInfo* info = nullptr;
     const SoftRasteriser::Scratch* table = nullptr;
     int col = 0;
-    bool skipClear = false;
+    void setSkipClear(bool) {}
     NearestSampler(const TexView& tv, const SpanCoords& sc, uint32_t, SoftRasteriser::Scratch& s, int n)
         : t(tv), c(sc), pw(int64_t(tv.w) << kFix), ph(int64_t(tv.h) << kFix) {
         if (Aligned) {
@@ -173,8 +173,7 @@ struct LinearSampler {
     uint32_t fy = 0;
     const SoftRasteriser::Scratch* table = nullptr;
     int col = 0;
-    ClearRows clear{nullptr, nullptr};
-    bool skipClear = false;
+    RowBlocks blocks;
     LinearSampler(const TexView& tv, const SpanCoords& sc, uint32_t, SoftRasteriser::Scratch& s, int n)
         : t(tv), c(sc), pw(int64_t(tv.w) << kFix), ph(int64_t(tv.h) << kFix) {
         if (Aligned) {
@@ -191,11 +190,14 @@ struct LinearSampler {
         row1 = t.pixels + size_t(y1) * t.stride;
         info0 = t.rows + y0;
         info1 = t.rows + y1;
-        clear.row0 = t.texture->clearBlocks(y0);
-        clear.row1 = t.texture->clearBlocks(y1);
+        blocks.clear0 = t.texture->clearBlocks(y0);
+        blocks.clear1 = t.texture->clearBlocks(y1);
+        blocks.flat0 = t.texture->flatBlocks(y0);
+        blocks.flat1 = t.texture->flatBlocks(y1);
         fy = uint32_t((v >> (kFix - 8)) & 0xFF);
     }
     uint8_t rowFlags() const { return Aligned ? uint8_t(info0->flags & info1->flags) : 0; }
+    void setSkipClear(bool on) { blocks.skipClear = on; }
     // One pixel with wrapped or clamped texel indices.
     inline uint32_t edgePixel() {
         if (!Aligned) rows(c.v);
@@ -224,8 +226,7 @@ struct LinearSampler {
         }
         if (Aligned && table) {
             bilerpColumns(out, row0, row1, table->off0.data() + col, table->off1.data() + col,
-                          table->frac.data() + col, fy, n, table->groups.data() + col / 2,
-                          skipClear ? &clear : nullptr);
+                          table->frac.data() + col, fy, n, table->groups.data() + col / 2, &blocks);
             col += n;
             return;
         }
@@ -282,7 +283,7 @@ struct LinearSampler {
 // Untextured quads: the quad colour everywhere.
 struct FlatSampler {
     uint32_t color;
-    bool skipClear = false;
+    void setSkipClear(bool) {}
     FlatSampler(const TexView&, const SpanCoords&, uint32_t c, SoftRasteriser::Scratch&, int) : color(c) {}
     uint8_t rowFlags() const { return 0; }
     void fetch(uint32_t* out, int n) { std::fill(out, out + n, color); }
@@ -404,7 +405,7 @@ void drawPoly(Frame& frame, const Poly& poly, const DrawSetup& s, int bandY0, in
         c.du = du;
         c.dv = dv;
         Sampler sampler(s.tex, c, s.params.color, scratch, x1 - x0);
-        sampler.skipClear = kSkipClear;
+        sampler.setSkipClear(kSkipClear);
         const uint8_t flags = sampler.rowFlags();
         if (kSkipClear && (flags & RowInfo::kClear)) continue;
         const bool copy = B == Blend::Copy || (B == Blend::Alpha && keepsAlpha && (flags & RowInfo::kOpaque));

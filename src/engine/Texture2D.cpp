@@ -30,6 +30,7 @@ bool Texture2D::decodePixels(int width, int height, std::vector<uint8_t> rgba, D
     const int blocks = (width + kClearBlock - 1) / kClearBlock;
     out.clearWords = size_t(blocks + 63) / 64;
     out.clearBlocks.assign(out.clearWords * size_t(height), 0);
+    out.flatBlocks.assign(out.clearWords * size_t(height), 0);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = out.pixels.data() + size_t(y) * size_t(width) * 4;
         uint32_t first;
@@ -37,6 +38,7 @@ bool Texture2D::decodePixels(int width, int height, std::vector<uint8_t> rgba, D
         // One colour when every texel equals the next one.
         const bool uniform = std::memcmp(row, row + 4, size_t(width - 1) * 4) == 0;
         uint64_t* clearBits = out.clearBlocks.data() + size_t(y) * out.clearWords;
+        uint64_t* flatBits = out.flatBlocks.data() + size_t(y) * out.clearWords;
         bool clear = true, opaque = true;
         for (int b = 0; b < blocks; ++b) {
             // The OR of the block's texels has alpha 0 when all are transparent; the AND
@@ -48,6 +50,9 @@ bool Texture2D::decodePixels(int width, int height, std::vector<uint8_t> rgba, D
                 any |= px;
                 all &= px;
             }
+            const int x0 = b * kClearBlock, count = std::min(width, x0 + kClearBlock) - x0;
+            const uint8_t* p = row + size_t(x0) * 4;
+            if (std::memcmp(p, p + 4, size_t(count - 1) * 4) == 0) flatBits[b / 64] |= uint64_t(1) << (b % 64);
             const bool blockClear = (any & kAlphaMask) == 0;
             if (blockClear) clearBits[b / 64] |= uint64_t(1) << (b % 64);
             clear = clear && blockClear;
@@ -73,6 +78,7 @@ void Texture2D::initWithDecoded(Decoded&& d, const std::string& path) {
     pixels_ = std::move(d.pixels);
     rows_ = std::move(d.rows);
     clearBlocks_ = std::move(d.clearBlocks);
+    flatBlocks_ = std::move(d.flatBlocks);
     clearWords_ = d.clearWords;
     opaque_ = d.opaque;
     path_ = path;

@@ -51,6 +51,8 @@ public:
     // (those inside the row) all have alpha 0.
     static constexpr int kClearBlock = 16;
     const uint64_t* clearBlocks(int y) const { return clearBlocks_.data() + size_t(y) * clearWords_; }
+    // The same for blocks whose texels are all of one colour.
+    const uint64_t* flatBlocks(int y) const { return flatBlocks_.data() + size_t(y) * clearWords_; }
 
     void setFilter(Filter minFilter, Filter magFilter) { minFilter_ = minFilter; magFilter_ = magFilter; }
     void setWrap(Wrap s, Wrap t) { wrapS_ = s; wrapT_ = t; }
@@ -63,7 +65,7 @@ public:
         int width = 0, height = 0;
         std::vector<uint8_t> pixels;
         std::vector<RowInfo> rows;
-        std::vector<uint64_t> clearBlocks;
+        std::vector<uint64_t> clearBlocks, flatBlocks;
         size_t clearWords = 0;
         bool opaque = false;
     };
@@ -72,7 +74,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     std::vector<RowInfo> rows_;
-    std::vector<uint64_t> clearBlocks_;
+    std::vector<uint64_t> clearBlocks_, flatBlocks_;
     size_t clearWords_ = 0;
     std::string path_;
     bool opaque_ = false;

@@ -28,6 +28,12 @@ Color4B hills(int x, int y) {
     const uint8_t a = y < ridge ? 128 : 255;
     return Color4B(uint8_t(x * 5), uint8_t(60 + y * 2), uint8_t((x * y) & 255), a);
 }
+Color4B cartoon(int x, int y) {
+    // Flat areas of colour whose borders fall inside and across blocks of 16 texels.
+    if (x + y / 3 < 21) return Color4B(30, 140, 40, 255);
+    if ((x / 7 + y / 5) % 3 == 0) return Color4B(250, 220, 90, 255);
+    return y > 30 ? Color4B(90, 60, 30, 255) : Color4B(90, 60, 31, 200);
+}
 Color4B noise(int x, int y) {
     const uint32_t h = uint32_t(x * 73856093) ^ uint32_t(y * 19349663);
     return Color4B(uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), uint8_t(h >> 24 | 1));
@@ -139,7 +145,10 @@ TEST_F(RasterPathsTest, UnrotatedScaledQuadsMatchTheReferenceFilter) {
     struct Tex {
         const char* name;
         Texture2D* tex;
-    } texs[] = {{"sky", makeTexture(8, 40, sky)}, {"hills", makeTexture(96, 48, hills)}, {"noise", makeTexture(23, 17, noise)}};
+    } texs[] = {{"sky", makeTexture(8, 40, sky)},
+                {"hills", makeTexture(96, 48, hills)},
+                {"cartoon", makeTexture(150, 40, cartoon)},
+                {"noise", makeTexture(23, 17, noise)}};
     for (const Tex& t : texs) {
         for (bool repeat : {true, false}) {
             t.tex->setWrap(repeat ? Texture2D::Wrap::Repeat : Texture2D::Wrap::Clamp,
