@@ -41,6 +41,10 @@ void cBoard::loadNewLevel() {
     clearGameLib();
     clearBackgroundLevel();
     pitStopReached = false;
+    // Forget where the last level's egg was: enemies that wake near the skull or aim at it
+    // would otherwise act on it before this level's egg first moves, so a level reached
+    // through "next" would play unlike the same level started afresh.
+    lastPlayerPos = engine::Vec2();
     takeStockSnapshot();
     cameraShow = false;
     cProfile* profile = cProfile::m_this;

@@ -9,7 +9,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -237,10 +239,11 @@ std::vector<LevelFiles> worldOneFiles() {
     return out;
 }
 
-// Loads every world-1 level; a file that is missing or broken is reported in `errors`.
-std::vector<LevelContent> loadWorldOne(std::vector<std::string>& errors) {
+// Loads the levels of the given records; a file that is missing or broken is reported in
+// `errors`.
+std::vector<LevelContent> loadLevels(const std::vector<LevelFiles>& files, std::vector<std::string>& errors) {
     std::vector<LevelContent> levels;
-    for (const LevelFiles& f : worldOneFiles()) {
+    for (const LevelFiles& f : files) {
         LevelContent level;
         level.label = f.line;
         pugi::xml_document line, lib;
@@ -253,10 +256,73 @@ std::vector<LevelContent> loadWorldOne(std::vector<std::string>& errors) {
     return levels;
 }
 
+std::vector<LevelContent> loadWorldOne(std::vector<std::string>& errors) { return loadLevels(worldOneFiles(), errors); }
+
 BoardNames loadBoardNames() {
     pugi::xml_document doc;
     doc.load_file((kHd + "xml/board.xml").c_str());
     return readBoardNames(doc.child("Board"));
+}
+
+// --- the enemies of the whole game ---
+
+// An enemy as a level places it: its line type and its variant (0 awake, 1 asleep).
+struct EnemyPlacement {
+    const char* name;
+    int type, kind;
+};
+
+// Every placement that has a behaviour of its own; a ghost of any other variant stays inert.
+const std::vector<EnemyPlacement>& enemyPlacements() {
+    static const std::vector<EnemyPlacement> placements = {
+        {"walker awake", LineEnemy, 0},  {"walker asleep", LineEnemy, 1}, {"ghost", LineGhost, 0},
+        {"golem awake", LineGolem, 0},   {"golem asleep", LineGolem, 1},  {"spider awake", LineSpider, 0},
+        {"spider asleep", LineSpider, 1},
+    };
+    return placements;
+}
+
+constexpr size_t kLevelsPerPlacement = 3;
+
+// The placements that fewer than kLevelsPerPlacement levels use, each with its count.
+std::vector<std::string> scarceEnemies(const std::vector<LevelContent>& levels) {
+    std::vector<std::string> scarce;
+    for (const EnemyPlacement& p : enemyPlacements()) {
+        size_t n = 0;
+        for (const LevelContent& l : levels) n += any(variant(p.type, p.kind))(l, BoardNames()) ? 1 : 0;
+        if (n < kLevelsPerPlacement) scarce.push_back(std::string(p.name) + " (" + std::to_string(n) + ")");
+    }
+    return scarce;
+}
+
+// The level records of every world of the profile template, with their world and number.
+struct LevelRecord {
+    int world = 0, level = 0;
+    LevelFiles files;
+};
+
+std::vector<LevelRecord> allLevelRecords() {
+    std::vector<LevelRecord> out;
+    pugi::xml_document doc;
+    if (!doc.load_file((kHd + "xml/datag.xml").c_str())) return out;
+    for (const pugi::xml_node& w : doc.child("main").child("Progress").children()) {
+        const std::string wn = w.name();
+        if (wn.rfind("world_", 0) != 0) continue;
+        for (const pugi::xml_node& l : w.children()) {
+            const std::string ln = l.name();
+            if (l.type() != pugi::node_element || ln.rfind("level_", 0) != 0) continue;
+            out.push_back({std::atoi(wn.c_str() + 6), std::atoi(ln.c_str() + 6),
+                           {l.attribute("levelpath").as_string(), l.attribute("libpath").as_string()}});
+        }
+    }
+    return out;
+}
+
+// The solution script a level record needs: tests/solutions/wW_lLL.input.
+std::string solutionName(int world, int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "w%d_l%02d.input", world, level);
+    return name;
 }
 
 // --- reading fixtures held in strings ---
@@ -422,4 +488,68 @@ TEST(WorldOneKinds, MusicAndParallaxMustNameTheBoardsEntries) {
     std::vector<std::string> missing = missingKinds({known}, board);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), std::string("level music")), 0);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), std::string("coin")), 1);
+}
+
+// Each enemy, awake and asleep, meets the player in several levels of the game, not once.
+TEST(ShippedEnemies, EveryEnemyPlacementIsUsedInAtLeastThreeLevels) {
+    std::vector<LevelFiles> files;
+    for (const LevelRecord& r : allLevelRecords()) files.push_back(r.files);
+    ASSERT_FALSE(files.empty());
+    std::vector<std::string> errors;
+    const std::vector<LevelContent> levels = loadLevels(files, errors);
+    EXPECT_TRUE(errors.empty()) << joined(errors);
+    const std::vector<std::string> scarce = scarceEnemies(levels);
+    EXPECT_TRUE(scarce.empty()) << "enemies placed in fewer than " << kLevelsPerPlacement
+                                << " levels (levels using them): " << joined(scarce);
+}
+
+TEST(ShippedEnemies, EveryLevelOfTheProfileTemplateHasASolution) {
+    const std::vector<LevelRecord> records = allLevelRecords();
+    ASSERT_GE(records.size(), 20u);
+    const std::filesystem::path dir = std::filesystem::path(EGG_SOURCE_DIR) / "tests" / "solutions";
+    for (const LevelRecord& r : records) {
+        const std::string name = solutionName(r.world, r.level);
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / name)) << r.files.line << " has no solution " << name;
+    }
+}
+
+// A placement counts once per level however often the level places it, the variant tells
+// awake from asleep, and a ghost that is not variant 0 counts for nothing.
+TEST(ShippedEnemies, PlacementsAreCountedPerLevelByTypeAndVariant) {
+    const char* const walkerAwake = "<O><setting TypeObj='7' TypeModelObj='0'/></O>";
+    const char* const walkerAsleep = "<O><setting TypeObj='7' TypeModelObj='1'/></O>";
+    const char* const inertGhost = "<O><setting TypeObj='8' TypeModelObj='1'/></O>";
+    const char* const ghost = "<O><setting TypeObj='8' TypeModelObj='0'/></O>";
+    auto level = [](std::vector<const char*> objects) {
+        std::string line = "<Board><Line>";
+        for (const char* o : objects) line += o;
+        return levelFromText((line + "</Line></Board>").c_str(), kEmptyLib);
+    };
+    auto scarce = [](const std::vector<LevelContent>& levels, const std::string& name) {
+        for (const std::string& s : scarceEnemies(levels))
+            if (s.rfind(name + " (", 0) == 0) return true;
+        return false;
+    };
+    struct Case {
+        std::vector<std::vector<const char*>> levels;
+        const char* placement;
+        bool scarce;
+    };
+    const std::vector<Case> cases = {
+        {{{walkerAwake}, {walkerAwake}, {walkerAwake}}, "walker awake", false},
+        {{{walkerAwake, walkerAwake, walkerAwake}}, "walker awake", true},  // one level, three times
+        {{{walkerAwake}, {walkerAwake}, {walkerAsleep}}, "walker awake", true},
+        {{{walkerAwake}, {walkerAwake}, {walkerAsleep}}, "walker asleep", true},
+        {{{inertGhost}, {inertGhost}, {inertGhost}}, "ghost", true},
+        {{{ghost}, {ghost, walkerAsleep}, {ghost}}, "ghost", false},
+        {{{}, {}, {}}, "spider asleep", true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::to_string(i) + ": " + cases[i].placement);
+        std::vector<LevelContent> levels;
+        for (const auto& objects : cases[i].levels) levels.push_back(level(objects));
+        EXPECT_EQ(scarce(levels, cases[i].placement), cases[i].scarce);
+    }
+    EXPECT_EQ(solutionName(1, 3), "w1_l03.input");
+    EXPECT_EQ(solutionName(2, 16), "w2_l16.input");
 }
