@@ -41,6 +41,8 @@ const char* kMapUsage =
     "  --no-links         no switch links\n"
     "  --no-start         no start mark\n"
     "  --no-path          no path (the script still plays)\n"
+    "  --shapes           the physics: every fixture (static green, kinematic blue, dynamic\n"
+    "                     yellow, sensors magenta) and every joint (orange)\n"
     "  --content DIR, --seed N, --now EPOCH, --size WxH, --lang CODE   as for egg run\n"
     "                     (defaults: seed 1, now 1700000000, a fresh save folder)\n"
     "\n"
@@ -120,6 +122,8 @@ bool parseArgs(int argc, char** argv, int first, MapArgs& a, std::string& error)
             a.overlays.links = false;
         } else if (opt == "--no-start") {
             a.overlays.start = false;
+        } else if (opt == "--shapes") {
+            a.overlays.shapes = true;
         } else if (opt == "--no-path") {
             a.overlays.path = false;
         } else if (opt == "--input" || opt == "--content" || opt == "--seed" || opt == "--now" || opt == "--size" ||

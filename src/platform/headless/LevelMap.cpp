@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "OverlayPen.h"
+#include "ShapeOverlay.h"
 #include "SpriteUV.h"
 #include "cBoard.h"
 #include "cEnAxe.h"
@@ -192,6 +193,7 @@ bool LevelMap::draw(cBoard& board, float scale, const Overlays& overlays, const 
 
     OverlayPen pen(renderer_, kOverlayZ, 1.f / scale);
     const float textPx = std::clamp(22.f * scale * 2.f, 11.f, 22.f);
+    if (overlays.shapes && board.getWorld()) ShapeOverlay::draw(*board.getWorld(), engine::AffineTransform::identity(), pen);
     if (overlays.kinds) {
         for (const cEntity* e : board.levelEntities) {
             if (!e) continue;

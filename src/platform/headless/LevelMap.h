@@ -23,6 +23,7 @@ public:
         bool links = true;       // switch -> driven object, with the link number
         bool start = true;       // where the egg starts
         bool path = true;        // the PathTrace given to draw()
+        bool shapes = false;     // every fixture and joint as Box2D has them
     };
     // Largest side of a picture: beyond it a scale is refused, not a huge allocation made.
     static constexpr int kMaxSide = 16384;
