@@ -21,6 +21,7 @@ struct RunOptions {
     std::vector<std::pair<long, std::string>> shots;
     bool consent = true;
     bool adsSim = false;
+    bool watch = false;  // play: restart the level when one of its files changes
 
     // Defaults from the environment: $EGG_CONTENT, $XDG_DATA_HOME or ~/.local/share, $LANG.
     static RunOptions defaults(const std::string& shippedContent);
