@@ -1,0 +1,92 @@
+// egg play --watch under Xvfb: an edit of the level's line file shows in the window within a
+// second; a broken edit shows the lint's message while the game keeps running.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Processes.h"
+#include "support/EggRun.h"
+#include "support/GoldenImage.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void replaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = readFile(file.string());
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Pixels whose colour differs by more than 48 in a channel.
+long differing(const engine::Frame& a, const engine::Frame& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    long n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 48) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+}  // namespace
+
+TEST(PlayWatch, EditMovesTheObjectAndABrokenFileShowsTheLint) {
+    if (!XvfbServer::available() || !onPath("import")) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick missing";
+    XvfbServer x;
+    std::string error;
+    ASSERT_TRUE(x.start(error)) << error;
+    EnvChanges env = {{"DISPLAY", x.display().c_str()}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_AUDIODRIVER", "dummy"},
+                      {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+    // A content root of our own whose levels folder can be edited; the rest is linked.
+    TempDir dir("egg_watch");
+    const fs::path hd = dir.path() / "content" / "hd";
+    fs::create_directories(hd);
+    for (const char* sub : {"fonts", "particles", "sounds", "textures", "xml"})
+        fs::create_directory_symlink(fs::path(EGG_SOURCE_DIR) / "content" / "hd" / sub, hd / sub);
+    fs::copy(fs::path(EGG_SOURCE_DIR) / "content" / "hd" / "levels", hd / "levels");
+    const fs::path line = hd / "levels" / "w1_l01_line.xml";
+    const std::string log = (dir.path() / "play.log").string();
+    const pid_t pid = spawn({EGG_COMMAND, "play", "--content", (dir.path() / "content").string(), "--save",
+                             (dir.path() / "save").string(), "--seed", "1", "--now", "1700000000", "--watch",
+                             "--level", "1:1", "--frames", "900"},
+                            env, dir.str(), log);
+    std::string id = shell(x.env() + "timeout 15 xdotool search --sync --onlyvisible --name '^Skull Egg$' 2>/dev/null");
+    id = id.substr(0, id.find('\n'));
+    ASSERT_FALSE(id.empty()) << readFile(log);
+    auto shot = [&](const std::string& name) {
+        const std::string file = (dir.path() / (name + ".png")).string();
+        shell(x.env() + "import -window " + id + " " + shellQuote(file));
+        engine::Frame f;
+        EXPECT_TRUE(golden::loadPNG(file, f)) << file;
+        return f;
+    };
+    shell("sleep 3");  // the level is up and the egg at rest
+    const engine::Frame before = shot("before");
+    shell("sleep 0.5");
+    const engine::Frame still = shot("still");
+    // The signpost next to the egg moves 280 px to the right.
+    replaceInFile(line, "StartPos=\"122 112\"", "StartPos=\"402 112\"");
+    shell("sleep 1");
+    const engine::Frame moved = shot("moved");
+    const long noise = differing(before, still), change = differing(still, moved);
+    EXPECT_GT(change, noise + 2000) << "noise " << noise << ", change " << change << "\n" << readFile(log);
+    EXPECT_NE(readFile(log).find("level 1:1 reloaded"), std::string::npos) << readFile(log);
+
+    replaceInFile(line, "<Line ", "<Line Bad= ");
+    shell("sleep 1");
+    const engine::Frame broken = shot("broken");
+    EXPECT_NE(readFile(log).find(line.string() + ":8: error:"), std::string::npos) << readFile(log);
+    // The message panel over the top of the window, dark red; the game still runs.
+    const engine::Color4B panel = broken.pixel(broken.width - 20, 8);
+    EXPECT_TRUE(panel.r > panel.g + 40 && panel.r > panel.b + 40) << int(panel.r) << "," << int(panel.g) << "," << int(panel.b);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the game stopped";
+    EXPECT_EQ(waitExit(pid, 30), 0) << readFile(log);
+}
