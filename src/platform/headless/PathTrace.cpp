@@ -29,7 +29,10 @@ void PathTrace::sample(const cBoard* board, long frame) {
     const bool on = eggPosition(*board, at);
     const engine::Vec2 markAt = on ? at : last_;
     if (status != lastStatus_) {
-        if (status == BoardStatusDeath && (on || haveLast_)) marks_.push_back({Death, markAt, frame});
+        // A death set between two frames is already past its first status when sampled.
+        const bool dying = status == BoardStatusDeath || status == BoardStatusAfterDeath;
+        const bool wasDying = lastStatus_ == BoardStatusDeath || lastStatus_ == BoardStatusAfterDeath;
+        if (dying && !wasDying && (on || haveLast_)) marks_.push_back({Death, markAt, frame});
         if (status == BoardStatusWin && !won_ && (on || haveLast_)) {
             marks_.push_back({Win, markAt, frame});
             won_ = true;
