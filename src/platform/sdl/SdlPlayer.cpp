@@ -205,6 +205,22 @@ void SdlPlayer::watchLevel(long frame, double now) {
 bool SdlPlayer::writeScript(const std::string& path, const std::vector<InputEvent>& all, long from, long to,
                             long levelStart, const RunOptions& options, bool quitAtEnd, std::string& error) {
     std::vector<InputEvent> events;
+    // Keys held when the level (re)started are pressed again in its first frame.
+    std::vector<std::string> held;
+    for (const InputEvent& e : all) {
+        if (e.frame >= from || e.kind != InputEvent::Key) continue;
+        auto at = std::find(held.begin(), held.end(), e.key);
+        if (e.keyDown && at == held.end()) held.push_back(e.key);
+        if (!e.keyDown && at != held.end()) held.erase(at);
+    }
+    for (const std::string& k : held) {
+        InputEvent down;
+        down.kind = InputEvent::Key;
+        down.key = k;
+        down.keyDown = true;
+        down.frame = levelStart;
+        events.push_back(down);
+    }
     for (InputEvent e : all) {
         if (e.frame < from || e.frame >= to || e.kind == InputEvent::Quit) continue;
         e.frame += levelStart - from;
