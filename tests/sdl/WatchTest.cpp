@@ -90,3 +90,66 @@ TEST(PlayWatch, EditMovesTheObjectAndABrokenFileShowsTheLint) {
     EXPECT_EQ(::kill(pid, 0), 0) << "the game stopped";
     EXPECT_EQ(waitExit(pid, 30), 0) << readFile(log);
 }
+
+// F1 lays the physics shapes over the picture, F6 saves the level played so far as a solution
+// candidate (which replays), F5 puts the egg back at the start.
+TEST(PlayDesignerKeys, ShapesCandidateAndRestart) {
+    if (!XvfbServer::available() || !onPath("import")) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick missing";
+    XvfbServer x;
+    std::string error;
+    ASSERT_TRUE(x.start(error)) << error;
+    EnvChanges env = {{"DISPLAY", x.display().c_str()}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_AUDIODRIVER", "dummy"},
+                      {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+    TempDir dir("egg_keys");
+    const std::string content = EGG_SOURCE_DIR "/content";
+    const std::string log = (dir.path() / "play.log").string(), state = (dir.path() / "play.json").string();
+    const pid_t pid = spawn({EGG_COMMAND, "play", "--content", content, "--save", (dir.path() / "save").string(), "--seed",
+                             "1", "--now", "1700000000", "--level", "1:1", "--frames", "720", "--state", state},
+                            env, dir.str(), log);
+    std::string id = shell(x.env() + "timeout 15 xdotool search --sync --onlyvisible --name '^Skull Egg$' 2>/dev/null");
+    id = id.substr(0, id.find('\n'));
+    ASSERT_FALSE(id.empty()) << readFile(log);
+    auto greenPixels = [&](const std::string& name) {
+        const std::string file = (dir.path() / (name + ".png")).string();
+        shell(x.env() + "import -window " + id + " " + shellQuote(file));
+        engine::Frame f;
+        EXPECT_TRUE(golden::loadPNG(file, f)) << file;
+        long n = 0;
+        for (size_t i = 0; i + 3 < f.rgba.size(); i += 4)
+            n += std::abs(f.rgba[i] - 80) < 20 && f.rgba[i + 1] > 235 && std::abs(f.rgba[i + 2] - 80) < 20;
+        return n;
+    };
+    auto xdo = [&](const std::string& args) { shell(x.env() + "xdotool " + args + " 2>&1"); };
+    shell("sleep 2.5");
+    xdo("windowfocus --sync " + id);
+    xdo("keydown Right sleep 1 keyup Right sleep 0.3");
+    xdo("key F6");
+    shell("sleep 0.3");
+    const long plain = greenPixels("plain");
+    xdo("key F1");
+    shell("sleep 0.3");
+    const long shapes = greenPixels("shapes");
+    EXPECT_GT(shapes, plain + 500) << "plain " << plain << ", shapes " << shapes;
+    xdo("key F5");
+    ASSERT_EQ(waitExit(pid, 30), 0) << readFile(log);
+
+    // Back at the start, at rest.
+    const std::string end = readFile(state);
+    const size_t at = end.find("\"x\":", end.find("\"player\":{"));
+    ASSERT_NE(at, std::string::npos) << end;
+    EXPECT_NEAR(std::strtod(end.c_str() + at + 4, nullptr), 200.0, 40.0) << end;
+
+    // The candidate replays: the egg rolls right as it did in the window.
+    const fs::path candidate = dir.path() / "w1_l01.candidate.input";
+    ASSERT_TRUE(fs::exists(candidate)) << readFile(log);
+    EXPECT_NE(readFile(candidate.string()).find("key right down"), std::string::npos) << readFile(candidate.string());
+    const std::string replayed = (dir.path() / "replay.json").string();
+    EggResult r = runEgg("run --content " + shellQuote(content) + " --save " + shellQuote((dir.path() / "s2").string()) +
+                         " --seed 1 --now 1700000000 --level 1:1 --frames 2000 --input " +
+                         shellQuote(candidate.string()) + " --state " + shellQuote(replayed));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string rs = readFile(replayed);
+    const size_t rx = rs.find("\"x\":", rs.find("\"player\":{"));
+    ASSERT_NE(rx, std::string::npos) << rs;
+    EXPECT_GT(std::strtod(rs.c_str() + rx + 4, nullptr), 300.0) << rs;
+}

@@ -84,14 +84,16 @@ int SdlPlayer::run(std::string& error) {
                 break;
             }
             running = session_->runFrame(frame, float(kStep));
-            legend_.advance(cAppDelegate::playingLevel(), float(kStep));
+            // The frame the level played now began in, for a solution candidate.
+            const std::string played = cAppDelegate::playingLevel();
+            if (played != levelPlayed_) levelFrom_ = played.empty() ? -1 : frame;
+            levelPlayed_ = played;
+            legend_.advance(played, float(kStep));
             ++frame;
             credit -= kStep;
             stepped = true;
         }
         if (stepped && running) {
-            if (cAppDelegate::playingLevel().empty()) levelFrom_ = -1;
-            else if (levelFrom_ < 0) levelFrom_ = frame - 1;
             std::string message = lintMessage_;
             if (clock_ < noteUntil_) message += (message.empty() ? "" : "\n") + note_;
             overlay_.setMessage(message);

@@ -68,6 +68,7 @@ private:
     LevelWatcher watcher_;
     std::string watchedLevel_;     // "W:L" whose files are watched
     long levelFrom_ = -1;          // frame the level (re)started in, for candidates
+    std::string levelPlayed_;      // "W:L" after the last frame, "" in the menus
     std::string lintMessage_;      // a watched file that does not load
     std::string note_;             // a short notice (a saved candidate)
     double noteUntil_ = 0.0;
