@@ -6,7 +6,6 @@
 namespace {
 
 constexpr float kPixelsPerMetre = 32.f;
-constexpr float kWidth = 1.5f;  // frame pixels
 
 engine::Vec2 toPixels(const b2Vec2& metres) { return engine::Vec2(metres.x * kPixelsPerMetre, metres.y * kPixelsPerMetre); }
 
@@ -26,7 +25,7 @@ engine::Color4B colourOf(const b2Body& body) {
 }  // namespace
 
 void ShapeOverlay::drawFixture(const b2Fixture& f, const b2Transform& xf, const engine::AffineTransform& toDesign,
-                               const engine::Color4B& c, OverlayPen& pen) {
+                               const engine::Color4B& c, float width, OverlayPen& pen) {
     const b2Shape* shape = f.GetShape();
     switch (shape->GetType()) {
         case b2Shape::e_circle: {
@@ -34,28 +33,28 @@ void ShapeOverlay::drawFixture(const b2Fixture& f, const b2Transform& xf, const 
             const engine::Vec2 centre = place(toDesign, xf, s->m_p);
             // The radius through the transform's x axis: the map and the play view scale evenly.
             const float scale = std::sqrt(toDesign.a * toDesign.a + toDesign.b * toDesign.b);
-            pen.circle(centre, s->m_radius * kPixelsPerMetre * scale, c, kWidth);
+            pen.circle(centre, s->m_radius * kPixelsPerMetre * scale, c, width);
             // A spoke shows the rotation.
-            pen.line(centre, place(toDesign, xf, s->m_p + b2Vec2(s->m_radius, 0.f)), c, kWidth);
+            pen.line(centre, place(toDesign, xf, s->m_p + b2Vec2(s->m_radius, 0.f)), c, width);
             break;
         }
         case b2Shape::e_polygon: {
             const auto* s = static_cast<const b2PolygonShape*>(shape);
             std::vector<engine::Vec2> points;
             for (int i = 0; i < s->m_count; ++i) points.push_back(place(toDesign, xf, s->m_vertices[i]));
-            pen.polyline(points, true, c, kWidth);
+            pen.polyline(points, true, c, width);
             break;
         }
         case b2Shape::e_edge: {
             const auto* s = static_cast<const b2EdgeShape*>(shape);
-            pen.line(place(toDesign, xf, s->m_vertex1), place(toDesign, xf, s->m_vertex2), c, kWidth);
+            pen.line(place(toDesign, xf, s->m_vertex1), place(toDesign, xf, s->m_vertex2), c, width);
             break;
         }
         case b2Shape::e_chain: {
             const auto* s = static_cast<const b2ChainShape*>(shape);
             std::vector<engine::Vec2> points;
             for (int i = 0; i < s->m_count; ++i) points.push_back(place(toDesign, xf, s->m_vertices[i]));
-            pen.polyline(points, false, c, kWidth);
+            pen.polyline(points, false, c, width);
             break;
         }
         default: break;
@@ -63,19 +62,28 @@ void ShapeOverlay::drawFixture(const b2Fixture& f, const b2Transform& xf, const 
 }
 
 void ShapeOverlay::draw(const b2World& world, const engine::AffineTransform& toDesign, OverlayPen& pen) {
+    // A dark halo first, so the lines show on light and dark pictures alike.
+    drawPass(world, toDesign, &kHalo, 3.5f, pen);
+    drawPass(world, toDesign, nullptr, 1.5f, pen);
+}
+
+void ShapeOverlay::drawPass(const b2World& world, const engine::AffineTransform& toDesign, const engine::Color4B* only,
+                            float width, OverlayPen& pen) {
     for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
         const b2Transform& xf = body->GetTransform();
-        const engine::Color4B bodyColour = colourOf(*body);
+        const engine::Color4B bodyColour = only ? *only : colourOf(*body);
         for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            drawFixture(*f, xf, toDesign, f->IsSensor() ? kSensor : bodyColour, pen);
-        if (body->GetType() != b2_staticBody) pen.cross(toDesign.apply(toPixels(body->GetWorldCenter())), 3.f, bodyColour, 1.f);
+            drawFixture(*f, xf, toDesign, only ? *only : f->IsSensor() ? kSensor : bodyColour, width, pen);
+        if (body->GetType() != b2_staticBody)
+            pen.cross(toDesign.apply(toPixels(body->GetWorldCenter())), 3.f, bodyColour, width - 0.5f);
     }
     for (const b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
         const engine::Vec2 a = toDesign.apply(toPixels(j->GetAnchorA()));
         const engine::Vec2 b = toDesign.apply(toPixels(j->GetAnchorB()));
-        pen.line(a, b, kJoint, kWidth);
-        pen.disc(a, 2.5f, kJoint);
-        pen.disc(b, 2.5f, kJoint);
+        const engine::Color4B c = only ? *only : kJoint;
+        pen.line(a, b, c, width);
+        pen.disc(a, 1.f + width, c);
+        pen.disc(b, 1.f + width, c);
     }
 }
 

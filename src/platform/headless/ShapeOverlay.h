@@ -15,6 +15,7 @@ public:
     static constexpr engine::Color4B kAsleep{150, 150, 150, 255};
     static constexpr engine::Color4B kSensor{255, 80, 255, 255};
     static constexpr engine::Color4B kJoint{255, 110, 40, 255};
+    static constexpr engine::Color4B kHalo{0, 0, 0, 150};
 
     // `toDesign` maps world pixels (metres * 32, the object layer's space) into the pen's space.
     static void draw(const b2World& world, const engine::AffineTransform& toDesign, OverlayPen& pen);
@@ -22,6 +23,9 @@ public:
     static int fixtureCount(const b2World& world);
 
 private:
+    // One pass over the world: in the colours of the shapes, or all in `only`.
+    static void drawPass(const b2World& world, const engine::AffineTransform& toDesign, const engine::Color4B* only,
+                         float width, OverlayPen& pen);
     static void drawFixture(const b2Fixture& f, const b2Transform& xf, const engine::AffineTransform& toDesign,
-                            const engine::Color4B& c, OverlayPen& pen);
+                            const engine::Color4B& c, float width, OverlayPen& pen);
 };

@@ -134,6 +134,7 @@ void SdlPlayer::showNote(const std::string& text, double seconds) {
 void SdlPlayer::restartLevel(long frame, bool atPitStop) {
     cBoard* board = cGameRoot::m_this ? cGameRoot::m_this->getBoard() : nullptr;
     if (!board || cAppDelegate::playingLevel().empty()) return;
+    if (audio_) audio_->forgetFiles();
     board->reloadLevel(atPitStop);
     // The session from here is the level's: a candidate saved later starts at this frame.
     levelFrom_ = frame;
