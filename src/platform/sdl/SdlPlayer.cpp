@@ -177,6 +177,11 @@ void SdlPlayer::watchLevel(long frame, double now) {
             files = LevelWatcher::filesOf(fu.fullPathForFilename(profile->libPath), fu.fullPathForFilename(profile->levelPath));
         }
         watcher_.watch(files);
+        if (!files.empty()) {
+            std::printf("egg play: watching the %zu files of level %s (%s)\n", files.size(), level.c_str(),
+                        watcher_.usesInotify() ? "inotify" : "polling");
+            std::fflush(stdout);
+        }
         return;
     }
     if (!watcher_.changed(now) || level.empty() || !profile) return;
