@@ -23,9 +23,10 @@ const char* kPlayOptions =
     "  --record FILE       write the session's input as an input script for egg run --input\n"
     "\n"
     "In the window: arrows, space, x, c, z, esc and enter as in the input script; mouse button 1\n"
-    "touches; F11 toggles fullscreen; F1 shows the physics shapes, F5 restarts the level from its files,\n"
-    "F6 saves the level played so far as a solution candidate (wW_lLL.candidate.input here). Gamepads: left stick / d-pad move, A jumps, X acts, Y changes,\n"
-    "Start pauses.\n";
+    "touches; F11 toggles fullscreen. Gamepads: left stick / d-pad move, A jumps, X acts, Y changes,\n"
+    "Start pauses. For level designers: F1 shows the physics shapes, F5 restarts the level from its\n"
+    "files, F6 saves the level played so far as a solution candidate (wW_lLL.candidate.input in the\n"
+    "current folder).\n";
 
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
