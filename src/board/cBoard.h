@@ -94,6 +94,9 @@ public:
     void StartGame();
     void RestartLevel();
     void NextLevel();
+    // Reads the level's files again and starts it anew, at the pit stop reached when
+    // `atPitStop` and there is one (cBoard_reload.cpp).
+    void reloadLevel(bool atPitStop);
     bool chk_show_ads();
     void EggDead(int player);
     void setLevelMusic(const std::string& name);

@@ -18,11 +18,16 @@ namespace {
 const char* kPlayOptions =
     "  --frames N          (play) stop after N frames; default: until the window is closed\n"
     "                      (the demo: 1800 frames, or 2 s after the level is won)\n"
+    "  --watch [W:L]       restart the level when one of its files (line, library, the textures\n"
+    "                      and sounds they name) changes; a file that does not load keeps the\n"
+    "                      level running and shows its problems\n"
     "  --record FILE       write the session's input as an input script for egg run --input\n"
     "\n"
     "In the window: arrows, space, x, c, z, esc and enter as in the input script; mouse button 1\n"
     "touches; F11 toggles fullscreen. Gamepads: left stick / d-pad move, A jumps, X acts, Y changes,\n"
-    "Start pauses.\n";
+    "Start pauses. For level designers: F1 shows the physics shapes, F5 restarts the level from its\n"
+    "files, F6 saves the level played so far as a solution candidate (wW_lLL.candidate.input in the\n"
+    "current folder).\n";
 
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");

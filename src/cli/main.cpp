@@ -6,6 +6,7 @@
 #include "DrawingOptions.h"
 #include "GameSession.h"
 #include "LintCommand.h"
+#include "MapCommand.h"
 #include "PlayCommand.h"
 #include "RunOptions.h"
 
@@ -22,6 +23,7 @@ const char* kUsage =
     "  play    the game in a window (a headless demo when there is no display)\n"
     "  run     the game headless, as fast as possible, with dt = 1/60 s\n"
     "  lint    check content files\n"
+    "  map     draw a whole level into one picture\n"
     "\n"
     "egg --help, egg <command> --help, egg --version\n";
 
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
     if (cmd == "run") return runCommand(argc, argv);
     if (cmd == "play") return playCommand(argc, argv, kRunOptions);
     if (cmd == "lint") return lintCommand(argc, argv, 2);
+    if (cmd == "map") return mapCommand(argc, argv, 2);
     std::fprintf(stderr, "egg: unknown command '%s'\n%s", cmd.c_str(), kUsage);
     return 2;
 }

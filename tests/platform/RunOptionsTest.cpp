@@ -88,3 +88,34 @@ TEST(RunOptions, LanguageFromLocale) {
     EXPECT_EQ(RunOptions::languageFromLocale(""), "en");
     EXPECT_EQ(RunOptions::languageFromLocale("POSIX"), "en");
 }
+
+// --watch is for play only; it may name the level to start.
+TEST(RunOptions, WatchWithOrWithoutALevel) {
+    struct Case {
+        std::vector<std::string> args;
+        bool isRun, ok, watch;
+        int world, level;
+        std::string input;
+    };
+    const Case cases[] = {
+        {{"--watch"}, false, true, true, 0, 0, ""},
+        {{"--watch", "2:5"}, false, true, true, 2, 5, ""},
+        {{"--watch", "--level", "1:3"}, false, true, true, 1, 3, ""},
+        // What follows --watch and is no level is the next option.
+        {{"--watch", "--input", "i.txt"}, false, true, true, 0, 0, "i.txt"},
+        {{"--watch"}, true, false, false, 0, 0, ""},  // egg run has no window to reload
+    };
+    for (const Case& c : cases) {
+        RunOptions o;
+        std::string err;
+        std::vector<std::string> args = c.args;
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        EXPECT_EQ(o.parse(int(argv.size()), argv.data(), 0, c.isRun, err), c.ok) << c.args.size() << " " << err;
+        if (!c.ok) continue;
+        EXPECT_EQ(o.watch, c.watch);
+        EXPECT_EQ(o.world, c.world);
+        EXPECT_EQ(o.level, c.level);
+        if (!c.input.empty()) EXPECT_NE(o.input.find(c.input), std::string::npos) << o.input;
+    }
+}

@@ -47,6 +47,11 @@ public:
     };
     const std::vector<AudioCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
+    // Sound files are read again the next time they play (a designer changed one on disk).
+    void forgetFiles() {
+        durations_.clear();
+        clips_.clear();
+    }
     // Channels that are playing or paused.
     const std::map<int, Channel>& channels() const { return channels_; }
     const Channel* channel(int id) const;

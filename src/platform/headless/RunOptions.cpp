@@ -169,6 +169,10 @@ bool RunOptions::parse(int argc, char** argv, int first, bool isRun, std::string
                 error = "bad level '" + v + "' (W:L, e.g. 1:3)";
                 return false;
             }
+        } else if (opt == "--watch" && !isRun) {
+            // `--watch W:L` also names the level to start.
+            watch = true;
+            if (i + 1 < argc && parseLevel(argv[i + 1], world, level)) ++i;
         } else if (opt == "--input") {
             if (!value(input)) return false;
         } else if (opt == "--record" && !isRun) {

@@ -26,6 +26,7 @@ struct RunOptions {
     int threads = 0;
     bool drawEveryFrame = false;
     std::string frameTimes;
+    bool watch = false;  // play: restart the level when one of its files changes
 
     // Defaults from the environment: $EGG_CONTENT, $XDG_DATA_HOME or ~/.local/share, $LANG.
     static RunOptions defaults(const std::string& shippedContent);

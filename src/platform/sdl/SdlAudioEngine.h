@@ -41,6 +41,11 @@ public:
     // The mixer voice an id plays on (the id itself; -1: none, e.g. no device, or the sound
     // has ended or could not be decoded).
     int mixerChannel(int id) const;
+    // Sound files are decoded again the next time they play; voices playing keep theirs.
+    void forgetFiles() {
+        clips_.clear();
+        sim_.forgetFiles();
+    }
     const HeadlessAudioEngine& simulation() const { return sim_; }
 
 private:

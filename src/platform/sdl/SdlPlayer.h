@@ -5,9 +5,13 @@
 // through the mixer.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "InputScript.h"
 #include "RunOptions.h"
 #include "KeyLegend.h"
+#include "LevelWatcher.h"
+#include "PlayOverlay.h"
 #include "SdlAudioEngine.h"
 #include "SdlInput.h"
 #include "SdlWindow.h"
@@ -33,9 +37,24 @@ public:
     // racing to catch up without showing anything.
     static constexpr double kMaxCatchUp = 6 * kStep;
 
+    // The frame a solution candidate counts its level's start from (a fresh save's start-up).
+    static constexpr long kCandidateLevelStart = 121;
+
+    // Writes the events of frames [from, to) as an input script whose level starts at
+    // frame `levelStart`, moved there from `from` (`from` = `levelStart`: unchanged).
+    static bool writeScript(const std::string& path, const std::vector<InputEvent>& events, long from, long to,
+                            long levelStart, const RunOptions& options, bool quitAtEnd, std::string& error);
+
 private:
     void pollInput(long frame);
     bool writeRecord(long framesRun, std::string& error) const;
+    // The designer's keys: F1 shapes, F5 restart, F6 solution candidate. True when `e` was one.
+    bool designerKey(const SDL_Event& e, long frame);
+    void restartLevel(long frame, bool atPitStop);
+    void saveCandidate(long frame);
+    // --watch: follows the level played and reloads it when one of its files changes.
+    void watchLevel(long frame, double now);
+    void showNote(const std::string& text, double seconds);
 
     RunOptions options_;
     bool videoStarted_ = false;
@@ -45,4 +64,13 @@ private:
     std::unique_ptr<GameSession> session_;
     engine::Frame frame_;
     KeyLegend legend_;
+    PlayOverlay overlay_;
+    LevelWatcher watcher_;
+    std::string watchedLevel_;     // "W:L" whose files are watched
+    long levelFrom_ = -1;          // frame the level (re)started in, for candidates
+    std::string levelPlayed_;      // "W:L" after the last frame, "" in the menus
+    std::string lintMessage_;      // a watched file that does not load
+    std::string note_;             // a short notice (a saved candidate)
+    double noteUntil_ = 0.0;
+    double clock_ = 0.0;           // seconds since the run began
 };
