@@ -9,6 +9,8 @@
 
 #include "cAdsControl.h"
 #include "cBoard.h"
+#include "cIdol.h"
+#include "menus/cMenuLayers.h"
 #include "cKivConvert.h"
 #include "cKivVibrate.h"
 #include "cLocalize.h"
@@ -18,6 +20,9 @@
 #include "engine/Director.h"
 
 cGameRoot::cGameRoot() : switches(nullptr) {
+    // New physics objects number themselves from the root's counter.
+    cIdol::uniqueIdSource = [] { return m_this->createUniqIdObject(); };
+
     // The profile first: everything else reads its settings and screen geometry.
     profile = cProfile::create();
     profile->ChkVersion("xml/datag.xml");
@@ -43,6 +48,7 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     topLayer->setGlobalZOrder(1.0f);
     topLayer->setPosition(0.f, float(profile->extraHeight));
     addChild(topLayer, 101);
+    cMenuLayers::host().topLayer = topLayer;
 
     seasonMenu = cSeasonMenu::create();
     seasonMenu->loadFromXML("xml/menuseason.xml");
@@ -53,6 +59,10 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     popupLayer->setGlobalZOrder(1.0f);
     popupLayer->setPosition(float(profile->extraWidth / 2), float(profile->extraHeight / 2));
     addChild(popupLayer, 100);
+    cMenuLayers::host().popupLayer = popupLayer;
+    cMenuLayers::host().startGameLevel = [] {
+        if (cGameRoot* root = m_this) root->StartGameLevel();
+    };
 
     seasonMenu->create_levels_menu();
     seasonMenu->HideMenu();
@@ -70,12 +80,24 @@ cGameRoot::~cGameRoot() {
         removeAllChildren();
         topLayer->release();
     }
+    // The screens, the board and new physics objects stop asking this root.
+    if (m_this == this) {
+        cMenuLayers::host() = sMenuHost();
+        sBoardHost& host = cBoard::host();
+        if (host.hudParent == this) host.hudParent = nullptr;
+        host.leaveBoard = nullptr;
+        cIdol::uniqueIdSource = nullptr;
+    }
 }
 
 // What the board asks of the screens and services around it.
 void cGameRoot::wireBoardHost() {
     sBoardHost& host = cBoard::host();
     host = sBoardHost();
+    host.hudParent = this;
+    host.leaveBoard = [](void*) {
+        if (cGameRoot* root = m_this) root->setGameStatus(LeaveBoard);
+    };
     host.showInterstitial = [](void*) {
         cAdsControl* ads = cAdsControl::m_this;
         return ads ? ads->showInterstitialAds() : false;

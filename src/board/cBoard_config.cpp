@@ -4,7 +4,6 @@
 
 #include "cBoard.h"
 #include "cBoardXml.h"
-#include "cGameRoot.h"
 #include "cMusic.h"
 #include "cPicture.h"
 #include "cProfile.h"
@@ -25,7 +24,6 @@ void setSpriteZ(cPicture* pic, float z) {
 
 engine::Node* cBoard::hudParent() {
     if (host_.hudParent) return host_.hudParent;
-    if (cGameRoot::m_this) return cGameRoot::m_this;
     return this;
 }
 

@@ -3,7 +3,6 @@
 #include "SpriteUV.h"
 #include "cBoard.h"
 #include "cEnPlayer.h"
-#include "cGameRoot.h"
 #include "cMusicControl.h"
 #include "cPicture.h"
 #include "cProfile.h"
@@ -235,10 +234,7 @@ void cBoard::clickAddMenuExit(ePictureClickStatus, void*, engine::Touch*, engine
     if (!b) return;
     b->levelStatus = BoardStatusIdle;
     b->statusTime = 0.f;
-    if (host_.leaveBoard)
-        host_.leaveBoard(b);
-    else if (cGameRoot::m_this)
-        cGameRoot::m_this->setGameStatus(LeaveBoard);
+    if (host_.leaveBoard) host_.leaveBoard(b);
 }
 
 // --- interface visibility ---

@@ -3,7 +3,6 @@
 
 #include "cBoard.h"
 #include "cEnPlayer.h"
-#include "cGameRoot.h"
 #include "cKivConvert.h"
 #include "cMusic.h"
 #include "cProfile.h"
@@ -222,10 +221,7 @@ void cBoard::NextLevel() {
     }
     levelStatus = BoardStatusIdle;
     statusTime = 0.f;
-    if (host_.leaveBoard)
-        host_.leaveBoard(this);
-    else if (cGameRoot::m_this)
-        cGameRoot::m_this->setGameStatus(LeaveBoard);
+    if (host_.leaveBoard) host_.leaveBoard(this);
 }
 
 bool cBoard::chk_show_ads() {

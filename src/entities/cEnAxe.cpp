@@ -1,16 +1,9 @@
 #include "cEnAxe.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cPicture.h"
 
 namespace {
-
-void playNamedSound(cIdol* self, const char* name, float seconds, bool everywhere) {
-    cBoard* board = cBoard::m_this;
-    if (!board) return;
-    const engine::Vec2 at = self->picture ? self->picture->pos : engine::Vec2();
-    board->playSoundEffect(at, cIdol::findSndIdByName(self->sounds, name), false, seconds, everywhere);
-}
 
 // The inverse rotational inertia about the centre of mass, as the solver uses it.
 float inverseInertia(const b2Body* body) {
@@ -63,12 +56,12 @@ void cEnAxe::math_move(float& dt) {
             swing = AxeSwingRight;
         } else if (swing == AxeSwingRight && a > -kNearAngle) {
             swing = AxePushRight;
-            playNamedSound(this, "swing", 1.5f, false);
+            cEntityBoard::playAtPicture(this, "swing", 1.5f, false);
         } else if (swing == AxePushRight && a > kFarAngle) {
             swing = AxeSwingLeft;
         } else if (swing == AxeSwingLeft && a < kNearAngle) {
             swing = AxePushLeft;
-            playNamedSound(this, "swing", 1.5f, false);
+            cEntityBoard::playAtPicture(this, "swing", 1.5f, false);
             j->SetMotorSpeed(-childMotorSpeed(1));
         }
     }
@@ -79,8 +72,8 @@ void cEnAxe::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsC
     cEntity::beginContact(other, mine, contact);
     if (kindType != 0 || !other || !mine || mine->id != kBladeFixtureId || other->type != GameObjPlayer) return;
     if (++kindCounter != 1) return;
-    if (cBoard* board = cBoard::m_this) {
-        const int skull = other->owner ? other->owner->uniqueId : board->players.entityId;
+    if (cEntityBoard* board = cEntityBoard::current()) {
+        const int skull = other->owner ? other->owner->uniqueId : board->getPlayers().entityId;
         board->EggDead(skull);
     }
 }

@@ -1,6 +1,6 @@
 #include "cEnBridge.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cIdolMove.h"
 #include "cTrapKit.h"
 
@@ -32,7 +32,7 @@ void cEnBridge::runAction(int param) {
         if (move) move->freeze(false);
     } else if (kindType == KindDoor) {
         if (move) move->setTypeDirectionMove(MoveDirForward);
-        if (cBoard* b = cTrapKit::board()) b->door_open(linkId);
+        if (cEntityBoard* b = cEntityBoard::current()) b->door_open(linkId);
     }
 }
 

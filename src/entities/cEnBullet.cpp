@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnemyKit.h"
 #include "cPicture.h"
 #include "engine/Random.h"
@@ -58,10 +58,10 @@ void cEnBullet::math_move(float& dt) {
 // Shots keep flying off screen; one that missed everything would otherwise fly on for ever.
 bool cEnBullet::leftTheWorld() {
     if (status != BulletMove && status != BulletMoveDir && status != BulletHoming) return false;
-    cBoard* b = cEnemyKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     const b2Body* body = getBody();
     if (!b || !body) return false;
-    const engine::Vec2 world = b->levelLine.worldSize;
+    const engine::Vec2 world = b->worldSize();
     if (world.x <= 0.f || world.y <= 0.f) return false;
     const engine::Vec2 at = cEnemyKit::pixels(body->GetPosition());
     if (at.x > -kWorldMargin && at.x < world.x + kWorldMargin && at.y > -kWorldMargin &&
@@ -97,13 +97,13 @@ void cEnBullet::math_status(float& dt) {
         explosionTimer -= dt;
         if (explosionTimer < 0.f) {
             status = BulletRemoved;
-            if (cBoard* b = cEnemyKit::board()) b->AddEntityForDeleteFromLevel(this);
+            if (cEntityBoard* b = cEntityBoard::current()) b->AddEntityForDeleteFromLevel(this);
         }
         break;
     case BulletDie:
         if (!picture || !picture->isPlayAnimation()) {
             status = BulletRemoved;
-            if (cBoard* b = cEnemyKit::board()) b->AddEntityForDeleteFromLevel(this);
+            if (cEntityBoard* b = cEntityBoard::current()) b->AddEntityForDeleteFromLevel(this);
         }
         break;
     default: break;
@@ -142,7 +142,7 @@ void cEnBullet::flyAlongDirection(float dt) {
 void cEnBullet::home(float dt) {
     b2Body* body = getBody();
     if (!body) return;
-    const engine::Vec2 skull = cEnemyKit::skullPos();
+    const engine::Vec2 skull = cEntityBoard::aimPoint();
     const b2Vec2 at = body->GetPosition();
     b2Vec2 to(skull.x / cEnemyKit::kPixelsPerMetre - at.x, skull.y / cEnemyKit::kPixelsPerMetre - at.y);
     float current = body->GetAngle();
@@ -225,7 +225,7 @@ void cEnBullet::hitByShot(cGamePhisicObj* other) {
 void cEnBullet::contactOfBone(cGamePhisicObj* other, cGamePhisicObj* mine) {
     if (status == BulletCreate) {
         if (!cEnemyKit::isSkull(other) || deleteQueued) return;
-        cBoard* b = cEnemyKit::board();
+        cEntityBoard* b = cEntityBoard::current();
         if (!b) return;
         b->AddBoneFromLevel();
         cEnemyKit::playSound(this, "p", 1.5f, true);
@@ -242,7 +242,7 @@ void cEnBullet::contactOfBone(cGamePhisicObj* other, cGamePhisicObj* mine) {
 void cEnBullet::contactOfBonus(cGamePhisicObj* other) {
     if (status != BulletCreate || deleteQueued) return;
     if (!cEnemyKit::isSkull(other) && other->type != GameObjPlayerFly) return;
-    cBoard* b = cEnemyKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b) return;
     if (kindType == BulletKindBoneBonus) b->AddBoneFromLevel();
     else b->AddWingsFromLevel();

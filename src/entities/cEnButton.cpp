@@ -1,6 +1,6 @@
 #include "cEnButton.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnCube.h"
 #include "cIdolMove.h"
 #include "cPicture.h"
@@ -63,7 +63,7 @@ void cEnButton::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisi
     if (kindType == KindExit) {
         if (active && ownSensor && cTrapKit::isSkull(other) && kindCounter == 0) {
             kindCounter = 1;
-            if (cBoard* b = cTrapKit::board()) b->setLevelStatus(BoardStatusWin);
+            if (cEntityBoard* b = cEntityBoard::current()) b->winLevel();
         }
         return;
     }
@@ -73,7 +73,7 @@ void cEnButton::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisi
 }
 
 void cEnButton::pressPlate() {
-    cBoard* b = cTrapKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     switch (kindType) {
         case KindLatching:
         case KindHold:
@@ -114,7 +114,7 @@ void cEnButton::pressPlate() {
 }
 
 void cEnButton::dispenseCube() {
-    cBoard* b = cTrapKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b) return;
     cEntity* made = b->create_cube(kindParam, linkId);
     cEnCube* cube = dynamic_cast<cEnCube*>(made);
@@ -143,7 +143,7 @@ void cEnButton::releasePlate() {
             break;
         case KindHold:
             setFrame(0);
-            if (cBoard* b = cTrapKit::board()) b->button_cancell(linkId);
+            if (cEntityBoard* b = cEntityBoard::current()) b->button_cancell(linkId);
             break;
         case KindLift:
             if (move) move->setTypeDirectionMove(MoveDirBackward);
@@ -163,7 +163,7 @@ void cEnButton::math_move(float& dt) {
         if (releaseTimer < 0.f) {
             setFrame(0);
             active = false;
-            if (cBoard* b = cTrapKit::board()) b->button_cancell(linkId);
+            if (cEntityBoard* b = cEntityBoard::current()) b->button_cancell(linkId);
         }
     }
     cEntity::math_move(dt);
@@ -176,7 +176,7 @@ void cEnButton::stepLever() {
         stepLever4(a);
         return;
     }
-    cBoard* b = cTrapKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     if (a < 0.f && leverState != -1) {
         leverState = -1;
         setFrame(1);
@@ -197,7 +197,7 @@ void cEnButton::stepLever() {
 }
 
 void cEnButton::stepLever4(float a) {
-    cBoard* b = cTrapKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     auto enter = [&](int state) {
         leverState = state;
         setFrame(state);
@@ -222,7 +222,7 @@ void cEnButton::runAction(int param) {
                 fx->start();
             }
         }
-        if (cBoard* b = cTrapKit::board()) b->gotoCameraTmpZoom(cTrapKit::centrePixels(this), 2.0f);
+        if (cEntityBoard* b = cEntityBoard::current()) b->gotoCameraTmpZoom(cTrapKit::centrePixels(this), 2.0f);
     } else if (kindType == KindPitStop) {
         setFrame(1);
         if (picture) picture->timeline.startPlay();

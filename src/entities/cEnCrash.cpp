@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnPlayer.h"
 #include "cPicture.h"
 #include "SpriteUV.h"
@@ -16,13 +16,6 @@ constexpr float kRadToDeg = 57.29578f;
 // picture they look from.
 constexpr float kEyeReach = 9.f;
 const engine::Vec2 kEyeCentre(67.f, 253.f);
-
-void playNamedSound(cIdol* self, const char* name, float seconds, bool everywhere) {
-    cBoard* board = cBoard::m_this;
-    if (!board) return;
-    const engine::Vec2 at = self->picture ? self->picture->pos : engine::Vec2();
-    board->playSoundEffect(at, cIdol::findSndIdByName(self->sounds, name), false, seconds, everywhere);
-}
 
 engine::Vec2 toPixels(const b2Vec2& v) { return engine::Vec2(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre); }
 
@@ -81,8 +74,8 @@ void cEnCrash::math_status(float& /*dt*/) {
     switch (status) {
     case CrashIntact:
         if (kindType == CrashKindChest) {
-            cBoard* board = cBoard::m_this;
-            if (board && !board->pitStopReached) holdSkull(true);
+            cEntityBoard* board = cEntityBoard::current();
+            if (board && !board->isPitStopReached()) holdSkull(true);
         }
         break;
     case CrashVaseBreaking:
@@ -125,11 +118,11 @@ void cEnCrash::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisic
         if (other->type == GameObjStatic || !isHardHit(other)) return;
         if (++kindCounter != 1) return;
         if (kindType == CrashKindVase) {
-            playNamedSound(this, "cr", 1.5f, false);
+            cEntityBoard::playAtPicture(this, "cr", 1.5f, false);
             status = CrashVaseBreaking;
         } else {
             status = CrashCoffinBreaking;
-            playNamedSound(this, "br", 1.5f, false);
+            cEntityBoard::playAtPicture(this, "br", 1.5f, false);
             spawnContents();
         }
         break;
@@ -141,7 +134,7 @@ void cEnCrash::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisic
     case CrashKindChest:
         if (other->type == GameObjPlayer || !other->owner || other->owner->linkId != kChestKeyLink) return;
         if (++kindCounter != 1) return;
-        playNamedSound(this, "br", 1.5f, true);
+        cEntityBoard::playAtPicture(this, "br", 1.5f, true);
         holdSkull(false);
         status = CrashChestBreaking;
         break;
@@ -159,16 +152,16 @@ void cEnCrash::runAction(int param) { cIdol::runAction(param); }
 void cEnCrash::cancellAction() { cIdol::cancellAction(); }
 
 void cEnCrash::holdSkull(bool captive) {
-    cBoard* board = cBoard::m_this;
+    cEntityBoard* board = cEntityBoard::current();
     if (!board) return;
     board->showEgg(!captive);
     if (!captive) board->setPlayerStatus(PlayerStatusUnchest);
 }
 
 void cEnCrash::lookAtSkull() {
-    cBoard* board = cBoard::m_this;
-    if (!board || !board->players.alive || !picture || picture->pictures.size() < 2) return;
-    const engine::Vec2 skull = board->lastPlayerPos;
+    cEntityBoard* board = cEntityBoard::current();
+    if (!board || !board->getPlayers().alive || !picture || picture->pictures.size() < 2) return;
+    const engine::Vec2 skull = board->lastPlayerPosition();
     const float dx = skull.x - (picture->pos.x + kEyeCentre.x);
     const float dy = skull.y - (picture->pos.y + kEyeCentre.y);
     const float a = std::atan2(dx, dy);
@@ -180,7 +173,7 @@ void cEnCrash::lookAtSkull() {
 }
 
 void cEnCrash::breakVase() {
-    cBoard* board = cBoard::m_this;
+    cEntityBoard* board = cEntityBoard::current();
     b2Body* body = getBody();
     if (!board || !body) return;
     board->AddEntityForDeleteFromLevel(this);
@@ -208,7 +201,7 @@ void cEnCrash::breakVase() {
 }
 
 void cEnCrash::breakIntoPieces(const char* prefix, b2Vec2 start, float stepFactor) {
-    cBoard* board = cBoard::m_this;
+    cEntityBoard* board = cEntityBoard::current();
     b2Body* body = getBody();
     if (!board || !body) return;
     board->AddEntityForDeleteFromLevel(this);
@@ -228,7 +221,7 @@ void cEnCrash::breakIntoPieces(const char* prefix, b2Vec2 start, float stepFacto
 }
 
 void cEnCrash::spillCoins(engine::Vec2 at, int count, b2Vec2 start, float stepFactor, bool spin, float w) {
-    cBoard* board = cBoard::m_this;
+    cEntityBoard* board = cEntityBoard::current();
     if (!board) return;
     b2Vec2 v = start;
     for (int i = 0; i < count; ++i) {
@@ -242,7 +235,7 @@ void cEnCrash::spillCoins(engine::Vec2 at, int count, b2Vec2 start, float stepFa
 }
 
 void cEnCrash::spawnContents() {
-    cBoard* board = cBoard::m_this;
+    cEntityBoard* board = cEntityBoard::current();
     b2Body* body = getBody();
     if (!board || !body) return;
     const engine::Vec2 p = toPixels(body->GetPosition());

@@ -1,6 +1,6 @@
 #include "cEnEnemy.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnPlayer.h"
 #include "cEnemyKit.h"
 
@@ -57,8 +57,8 @@ void cEnEnemy::statusStep(float dt) {
     case EnemyWakeUp:
         if (clipStopped()) {
             // The skull takes fright, looking the way the walker comes from.
-            const bool skullLeft = cEnemyKit::skullPos().x < cEnemyKit::bodyPos(this).x;
-            if (cBoard* b = cEnemyKit::board()) b->setPlayerStatus(skullLeft ? PlayerStatusUgas : PlayerStatusUgasI);
+            const bool skullLeft = cEntityBoard::aimPoint().x < cEnemyKit::bodyPos(this).x;
+            if (cEntityBoard* b = cEntityBoard::current()) b->setPlayerStatus(skullLeft ? PlayerStatusUgas : PlayerStatusUgasI);
             wakeTowardsSkull();
         }
         break;

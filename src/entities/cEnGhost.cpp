@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnemyKit.h"
 #include "cPicture.h"
 #include "engine/Random.h"
@@ -28,7 +28,7 @@ void cEnGhost::math_move(float& dt) {
 void cEnGhost::showMirrored(const char* name) { showAnimate(name, facingRight ? 1 : 0, 0); }
 
 void cEnGhost::aim() {
-    const engine::Vec2 skull = cEnemyKit::skullPos();
+    const engine::Vec2 skull = cEntityBoard::aimPoint();
     const engine::Vec2 at = cEnemyKit::centrePos(this);
     b2Vec2 d(skull.x - at.x, skull.y - at.y);
     if (d.Normalize() > b2_epsilon) direction = d;
@@ -43,7 +43,7 @@ void cEnGhost::fly(float speed, float dt) {
 }
 
 float cEnGhost::distanceToSkull() const {
-    const engine::Vec2 d = cEnemyKit::skullPos() - cEnemyKit::bodyPos(this);
+    const engine::Vec2 d = cEntityBoard::aimPoint() - cEnemyKit::bodyPos(this);
     return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
@@ -70,7 +70,7 @@ void cEnGhost::math_status(float& dt) {
             if (passesLeft-- <= 0) {
                 passCounted = false;
                 status = GhostAttack;
-                facingRight = cEnemyKit::skullPos().x >= cEnemyKit::centrePos(this).x;
+                facingRight = cEntityBoard::aimPoint().x >= cEnemyKit::centrePos(this).x;
                 showMirrored("attack");
             }
         }
@@ -86,7 +86,7 @@ void cEnGhost::math_status(float& dt) {
     case GhostDie:
         if (!picture || !picture->isPlayAnimation()) {
             status = GhostRemoved;
-            if (cBoard* b = cEnemyKit::board()) b->AddEntityForDeleteFromLevel(this);
+            if (cEntityBoard* b = cEntityBoard::current()) b->AddEntityForDeleteFromLevel(this);
         }
         break;
     default: break;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnemyKit.h"
 
 cEnGolem::cEnGolem() = default;
@@ -89,7 +89,7 @@ void cEnGolem::walkAndWatch(float dt) {
 }
 
 bool cEnGolem::seesSkull() const {
-    const engine::Vec2 skull = cEnemyKit::skullPos();
+    const engine::Vec2 skull = cEntityBoard::aimPoint();
     const engine::Vec2 at = cEnemyKit::bodyPos(this);
     const float dx = skull.x - at.x;
     const float dy = skull.y - at.y;
@@ -102,7 +102,7 @@ void cEnGolem::fire() {
     const engine::Vec2 from = cEnemyKit::centrePos(this) +
                               (facingRight ? engine::Vec2(50.f, -10.f) : engine::Vec2(-130.f, -10.f));
     status = GolemFired;
-    if (cBoard* b = cEnemyKit::board()) b->create_bullet(from, "bullet_fireball", 0, kFireballSpeed, false, !facingRight);
+    if (cEntityBoard* b = cEntityBoard::current()) b->create_bullet(from, "bullet_fireball", 0, kFireballSpeed, false, !facingRight);
 }
 
 void cEnGolem::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {

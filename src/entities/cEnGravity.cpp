@@ -1,6 +1,6 @@
 #include "cEnGravity.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnPlayer.h"
 #include "cEnPlayerFly.h"
 #include "cPicture.h"
@@ -85,12 +85,12 @@ void cEnGravity::hitFromAbove(cGamePhisicObj* other, const sPhisicsContact& cont
     const bool skull = cTrapKit::isSkull(other);
     if (!skull && !cTrapKit::isFly(other)) return;
     if (!other->body || !other->owner || kindCounter > 1) return;
-    const float otherY = other->body->GetWorldCenter().y * cBoard::kPixelsPerMeter;
+    const float otherY = other->body->GetWorldCenter().y * units::kPixelsPerMeter;
     if (otherY >= cTrapKit::centrePixels(this).y) return;
     ++kindCounter;
     if (skull) {
         cTrapKit::sendLevelEvent("kivGravityKill_lev_", linkId);
-        if (cBoard* b = cTrapKit::board()) b->EggDead(other->owner->uniqueId);
+        if (cEntityBoard* b = cEntityBoard::current()) b->EggDead(other->owner->uniqueId);
     } else if (cEnPlayerFly* fly = dynamic_cast<cEnPlayerFly*>(other->owner)) {
         if (fly->player) fly->player->crashFly(contact.points[0]);
     }

@@ -2,19 +2,8 @@
 
 #include <cmath>
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cPicture.h"
-
-namespace {
-
-void playNamedSound(cIdol* self, const char* name, float seconds, bool everywhere) {
-    cBoard* board = cBoard::m_this;
-    if (!board) return;
-    const engine::Vec2 at = self->picture ? self->picture->pos : engine::Vec2();
-    board->playSoundEffect(at, cIdol::findSndIdByName(self->sounds, name), false, seconds, everywhere);
-}
-
-}  // namespace
 
 cEnJumper::cEnJumper() = default;
 
@@ -54,7 +43,7 @@ void cEnJumper::math_move(float& dt) {
         }
         if (pressed) {
             if (b2PrismaticJoint* j = slider()) j->SetMaxMotorForce(kLaunchForce);
-            if (!compressed) playNamedSound(this, "jump", 2.0f, false);
+            if (!compressed) cEntityBoard::playAtPicture(this, "jump", 2.0f, false);
         }
         compressed = pressed;
     }

@@ -1,18 +1,7 @@
 #include "cEnLut.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cPicture.h"
-
-namespace {
-
-void playNamedSound(cIdol* self, const char* name, float seconds, bool everywhere) {
-    cBoard* board = cBoard::m_this;
-    if (!board) return;
-    const engine::Vec2 at = self->picture ? self->picture->pos : engine::Vec2();
-    board->playSoundEffect(at, cIdol::findSndIdByName(self->sounds, name), false, seconds, everywhere);
-}
-
-}  // namespace
 
 cEnLut::cEnLut() = default;
 
@@ -57,8 +46,8 @@ void cEnLut::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsC
     if (age <= kCollectAge) return;
     if (++kindCounter != 1) return;
     status = LutCollected;
-    playNamedSound(this, "money", 1.5f, false);
-    if (cBoard* board = cBoard::m_this) {
+    cEntityBoard::playAtPicture(this, "money", 1.5f, false);
+    if (cEntityBoard* board = cEntityBoard::current()) {
         board->AddGoldFromLevel(this);
         board->AddEntityForDeleteFromLevel(this);
     }

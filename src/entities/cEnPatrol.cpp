@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cAnimateClip.h"
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnBullet.h"
 #include "cEnemyKit.h"
 #include "cPicture.h"
@@ -93,13 +93,13 @@ void cEnPatrol::walkStep(float k, float dt) {
 }
 
 bool cEnPatrol::skullWithin(float distance) const {
-    const engine::Vec2 d = cEnemyKit::skullPos() - cEnemyKit::centrePos(this);
+    const engine::Vec2 d = cEntityBoard::aimPoint() - cEnemyKit::centrePos(this);
     return d.x * d.x + d.y * d.y < distance * distance;
 }
 
 void cEnPatrol::wakeTowardsSkull() {
     kindType = 0;
-    const bool right = cEnemyKit::skullPos().x > cEnemyKit::bodyPos(this).x;
+    const bool right = cEntityBoard::aimPoint().x > cEnemyKit::bodyPos(this).x;
     setEnemyStatus(right ? PatrolMoveRight : PatrolMoveLeft);
 }
 
@@ -112,7 +112,7 @@ void cEnPatrol::startDying(int dyingStatus) {
 void cEnPatrol::dyingStep(float dt, int removedStatus) {
     hitTimer -= dt;
     if (hitTimer >= 0.f) return;
-    if (cBoard* b = cEnemyKit::board()) b->AddEntityForDeleteFromLevel(this);
+    if (cEntityBoard* b = cEntityBoard::current()) b->AddEntityForDeleteFromLevel(this);
     status = removedStatus;
 }
 
@@ -136,13 +136,13 @@ cEnBullet* cEnPatrol::flyingPlayerBullet(cGamePhisicObj* other) {
 }
 
 void cEnPatrol::hitAt(const sPhisicsContact& contact) {
-    if (cBoard* b = cEnemyKit::board()) b->showExpl(cEnemyKit::pixels(contact.points[0]));
+    if (cEntityBoard* b = cEntityBoard::current()) b->showExpl(cEnemyKit::pixels(contact.points[0]));
     cEnemyKit::playSound(this, "hit", 1.5f, false);
 }
 
 void cEnPatrol::hitAtPicture(cGamePhisicObj* other) {
     cIdol* owner = other ? other->owner : nullptr;
-    if (cBoard* b = cEnemyKit::board()) b->showExpl(cEnemyKit::picturePos(owner));
+    if (cEntityBoard* b = cEntityBoard::current()) b->showExpl(cEnemyKit::picturePos(owner));
     cEnemyKit::playSound(this, "hit", 1.5f, false);
 }
 

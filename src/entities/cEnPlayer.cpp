@@ -4,7 +4,7 @@
 
 #include "SpriteUV.h"
 #include "cAnimateClip.h"
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnPlayerFly.h"
 #include "cEnPlayerGhost.h"
 #include "cPicture.h"
@@ -25,15 +25,15 @@ bool ignoredTag(const cGamePhisicObj* t) { return !t || t->isSensor || t->type =
 
 namespace cEnPlayerBoard {
 
-cBoard* board() { return cBoard::m_this; }
-bool playing() { return board() && board()->levelStatus == BoardStatusPlay; }
-float levelTime() { return board() ? board()->statusTime : 0.f; }
+cEntityBoard* board() { return cEntityBoard::current(); }
+bool playing() { return board() && board()->isPlaying(); }
+float levelTime() { return board() ? board()->levelTime() : 0.f; }
 
 float holdFactor() {
-    cBoard* b = board();
-    if (!b || !b->joystickHeld) return 1.f;
-    b->joystickHoldTime = std::max(b->joystickHoldTime, 0.01f);
-    return std::min(2.f * b->joystickHoldTime, 1.f);
+    cEntityBoard* b = board();
+    if (!b || !b->isJoystickHeld()) return 1.f;
+    b->setJoystickHoldSeconds(std::max(b->joystickHoldSeconds(), 0.01f));
+    return std::min(2.f * b->joystickHoldSeconds(), 1.f);
 }
 
 }  // namespace cEnPlayerBoard
@@ -48,13 +48,12 @@ cEnPlayer::~cEnPlayer() {
 }
 
 sPlayers* cEnPlayer::record() const {
-    cBoard* b = board();
-    return b ? b->players.getPlayerFromEntityId(uniqueId) : nullptr;
+    cEntityBoard* b = board();
+    return b ? b->getPlayers().getPlayerFromEntityId(uniqueId) : nullptr;
 }
 
 void cEnPlayer::playSound(const char* name, float seconds, bool everywhere) {
-    const engine::Vec2 at = picture ? picture->pos : engine::Vec2();
-    if (cBoard* b = board()) b->playSoundEffect(at, findSndIdByName(sounds, name), false, seconds, everywhere);
+    cEntityBoard::playAtPicture(this, name, seconds, everywhere);
 }
 
 void cEnPlayer::pre_work() {
@@ -90,9 +89,9 @@ void cEnPlayer::math_move(float& dt) {
         }
     }
 
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (kindType == PlayerGhost && !ghost) return;
-    if (b) b->lastPlayerPos = getCurrentPlayerPos();
+    if (b) b->setLastPlayerPosition(getCurrentPlayerPos());
 
     if (kindType == PlayerFly) {
         flyTimeLeft -= dt;
@@ -290,13 +289,13 @@ void cEnPlayer::setTypePlayer(eEnPlayer form) {
         kindType = PlayerGhost;
         if (fly) removeFly();
         if (ghost) {
-            if (cBoard* b = board()) b->AddEntityForDeleteFromLevel(ghost);
+            if (cEntityBoard* b = board()) b->AddEntityForDeleteFromLevel(ghost);
             ghost = nullptr;
         }
         playSound("gh", 2.5f, true);
         b2Body* body = getBody();
         const engine::Vec2 at = body ? pixels(body->GetWorldCenter()) : engine::Vec2();
-        if (cBoard* b = board())
+        if (cEntityBoard* b = board())
             ghost = dynamic_cast<cEnPlayerGhost*>(b->create_object_in_world(at, "pl_gh", LinePlayerGhost, 0, false, 0.f));
         if (ghost) {
             ghost->player = this;
@@ -337,7 +336,7 @@ void cEnPlayer::removeFly() {
     if (!fly) return;
     b2Body* fb = fly->getBody();
     const b2Vec2 at = fb ? fb->GetWorldCenter() : b2Vec2(0.f, 0.f);
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (b) b->convertFlyToBroken(fly);
     fly->hidePicture();
     fly->player = nullptr;
@@ -356,7 +355,7 @@ void cEnPlayer::crashFly(b2Vec2 point) {
     playSound("cr_fly", 2.5f, true);
     b2Body* fb = fly->getBody();
     const b2Vec2 at = fb ? fb->GetWorldCenter() : b2Vec2(0.f, 0.f);
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (b) b->convertFlyToBroken(fly);
     fly->player = nullptr;
     if (b) b->AddEntityForDeleteFromLevel(fly);
@@ -372,7 +371,7 @@ void cEnPlayer::crashFly(b2Vec2 point) {
 void cEnPlayer::removeGhost() {
     if (!ghost) return;
     ghost->player = nullptr;
-    if (cBoard* b = board()) b->AddEntityForDeleteFromLevel(ghost);
+    if (cEntityBoard* b = board()) b->AddEntityForDeleteFromLevel(ghost);
     ghost = nullptr;
 }
 

@@ -10,7 +10,7 @@
 
 class cEnPlayerFly;
 class cEnPlayerGhost;
-class cBoard;
+class cEntityBoard;
 struct sPlayers;
 
 // The egg's form, kept in kindType.
@@ -103,7 +103,7 @@ private:
 
 // The level clock and the play check every form uses.
 namespace cEnPlayerBoard {
-cBoard* board();
+cEntityBoard* board();
 bool playing();
 float levelTime();
 // The hold factor of the joystick: 1 when released, else min(2 * hold, 1) with the hold

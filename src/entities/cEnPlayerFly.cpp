@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "SpriteUV.h"
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnPlayer.h"
 #include "cPicture.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "SpriteUV.h"
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnPlayer.h"
 #include "cPicture.h"
 
@@ -148,8 +148,8 @@ void cEnPlayerGhost::move_to_player() {
 
 void cEnPlayerGhost::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
     if (ignoredTag(other) || ignoredTag(mine) || !player) return;
-    cBoard* b = board();
-    sPlayers* r = b ? b->players.getPlayerFromEntityId(player->uniqueId) : nullptr;
+    cEntityBoard* b = board();
+    sPlayers* r = b ? b->getPlayers().getPlayerFromEntityId(player->uniqueId) : nullptr;
     if (!r) return;
     if (contact.normal.y > 0.15f) {
         r->groundContacts += 1;
@@ -162,8 +162,8 @@ void cEnPlayerGhost::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, s
 
 void cEnPlayerGhost::endContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact) {
     if (ignoredTag(other) || ignoredTag(mine) || !player) return;
-    cBoard* b = board();
-    sPlayers* r = b ? b->players.getPlayerFromEntityId(player->uniqueId) : nullptr;
+    cEntityBoard* b = board();
+    sPlayers* r = b ? b->getPlayers().getPlayerFromEntityId(player->uniqueId) : nullptr;
     if (!r) return;
     if (r->otherContacts > 0) r->otherContacts -= 1;
     else if (r->groundContacts > 0) r->groundContacts -= 1;

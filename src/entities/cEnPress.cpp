@@ -1,6 +1,6 @@
 #include "cEnPress.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cTrapKit.h"
 
 cEnPress::cEnPress() = default;
@@ -85,7 +85,7 @@ void cEnPress::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisic
     if (kindType == KindAutomatic && !pressing) return;
     if (kindCounter != 0) return;
     kindCounter = 1;
-    if (cBoard* b = cTrapKit::board()) b->EggDead(other->owner->uniqueId);
+    if (cEntityBoard* b = cEntityBoard::current()) b->EggDead(other->owner->uniqueId);
 }
 
 void cEnPress::runAction(int param) {
@@ -94,7 +94,7 @@ void cEnPress::runAction(int param) {
     openedBySwitch = true;
     drive(speed() / 10.f, false);
     pressing = false;
-    if (cBoard* b = cTrapKit::board())
+    if (cEntityBoard* b = cEntityBoard::current())
         if (!b->door_is_open(linkId)) {
             b->door_open(linkId);
             cTrapKit::playSound(this, "op", 2.5f, true);
@@ -106,7 +106,7 @@ void cEnPress::cancellAction() {
     if (kindType != KindDoor) return;
     drive(speed() / -10.f, true);
     pressing = true;
-    if (cBoard* b = cTrapKit::board())
+    if (cEntityBoard* b = cEntityBoard::current())
         if (b->door_is_open(linkId)) {
             b->door_close(linkId);
             cTrapKit::playSound(this, "cl", 2.5f, true);

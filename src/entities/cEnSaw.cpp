@@ -1,6 +1,6 @@
 #include "cEnSaw.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cPicture.h"
 #include "cTrapKit.h"
 
@@ -11,5 +11,5 @@ void cEnSaw::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsC
     if (!cTrapKit::isSkull(other) || !other->owner || kindCounter != 0) return;
     kindCounter = 1;
     if (picture) picture->setPictureFrame(1);
-    if (cBoard* b = cTrapKit::board()) b->EggDead(other->owner->uniqueId);
+    if (cEntityBoard* b = cEntityBoard::current()) b->EggDead(other->owner->uniqueId);
 }

@@ -4,6 +4,7 @@
 
 #include "cAnimateClip.h"
 #include "cEnemyKit.h"
+#include "entities/cEntityBoard.h"
 
 cEnSpider::cEnSpider() = default;
 
@@ -80,7 +81,7 @@ void cEnSpider::statusStep(float dt) {
 
 void cEnSpider::walkAndWatch(float dt) {
     const bool right = status == SpiderMoveRight;
-    const engine::Vec2 d = cEnemyKit::skullPos() - cEnemyKit::bodyPos(this);
+    const engine::Vec2 d = cEntityBoard::aimPoint() - cEnemyKit::bodyPos(this);
     const bool ahead = right ? d.x > 0.f : d.x < 0.f;
     if (ahead && std::fabs(d.x) < kSightAcross && std::fabs(d.y) < kSightUpDown) {
         cEnemyKit::setVelocityX(getBody(), right ? kChargeSpeed * dt : -kChargeSpeed * dt);

@@ -1,6 +1,6 @@
 #include "cEnSpikes.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cPicture.h"
 #include "cTrapKit.h"
 
@@ -27,7 +27,7 @@ void cEnSpikes::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisi
     const bool deadly = kindType == KindStatic ? mine->id == kDeadlyFixture : mine->isSensor;
     if (!deadly) return;
     if (kindType == KindStatic && picture) picture->setPictureFrame(1);
-    if (cBoard* b = cTrapKit::board()) b->EggDead(other->owner->uniqueId);
+    if (cEntityBoard* b = cEntityBoard::current()) b->EggDead(other->owner->uniqueId);
 }
 
 void cEnSpikes::endContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {

@@ -1,6 +1,6 @@
 #include "cEnTeleport.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEnPlayer.h"
 #include "cPicture.h"
 #include "cTrapKit.h"
@@ -49,10 +49,10 @@ void cEnTeleport::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhi
     if (busy || !cTrapKit::isSkull(other) || !mine || mine->owner != this || mine->id != kPadFixture) return;
     setBusy();
     ++useCounter;
-    cBoard* b = cTrapKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b) return;
     if (linkId == kExitLink) {
-        if (useCounter == 1) b->setLevelStatus(BoardStatusWin);
+        if (useCounter == 1) b->winLevel();
     } else if (linkId == kTeleportLink) {
         cTrapKit::playSound(this, "tel", 1.5f, true);
         b->teleport_player(0, kindParam);
@@ -66,7 +66,7 @@ void cEnTeleport::runAction(int param) {
     cEntity::runAction(param);
     if (busy) return;
     setBusy();
-    cBoard* b = cTrapKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b) return;
     b->teleport_player(0, cTrapKit::centrePixels(this));
     cTrapKit::playSound(this, "tel", 1.5f, true);

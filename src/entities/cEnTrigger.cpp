@@ -1,6 +1,6 @@
 #include "cEnTrigger.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cTrapKit.h"
 
 cEnTrigger::cEnTrigger() = default;
@@ -18,7 +18,7 @@ void cEnTrigger::pre_work() {
 void cEnTrigger::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPhisicsContact contact) {
     cEntity::beginContact(other, mine, contact);
     if (!counts(other)) return;
-    cBoard* b = cTrapKit::board();
+    cEntityBoard* b = cEntityBoard::current();
     switch (kindType) {
         case KindOnce:
             if (fired) return;

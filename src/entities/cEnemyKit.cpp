@@ -1,22 +1,14 @@
 #include "cEnemyKit.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cGamePhisicObj.h"
 #include "cIdol.h"
 #include "cPicture.h"
 
-cBoard* cEnemyKit::board() { return cBoard::m_this; }
-
 void cEnemyKit::playSound(cIdol* entity, const char* name, float seconds, bool everywhere) {
-    cBoard* b = board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b || !entity) return;
-    b->playSoundEffect(picturePos(entity), cIdol::findSndIdByName(entity->sounds, name), false, seconds,
-                       everywhere);
-}
-
-engine::Vec2 cEnemyKit::skullPos() {
-    cBoard* b = board();
-    return b ? b->getLastPlayerPos() : engine::Vec2();
+    b->playNamedSound(picturePos(entity), entity, name, seconds, everywhere);
 }
 
 engine::Vec2 cEnemyKit::pixels(const b2Vec2& m) {
@@ -52,7 +44,7 @@ bool cEnemyKit::isStomper(const cGamePhisicObj* tag) {
 }
 
 void cEnemyKit::killSkull(const cGamePhisicObj* skull) {
-    cBoard* b = board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b || !skull || !skull->owner) return;
     b->EggDead(skull->owner->uniqueId);
 }

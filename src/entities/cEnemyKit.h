@@ -7,7 +7,6 @@
 
 #include "engine/Types.h"
 
-class cBoard;
 class cIdol;
 class cGamePhisicObj;
 
@@ -17,12 +16,8 @@ public:
     // Enemies never step more than this in one frame (seconds).
     static constexpr float kMaxStep = 0.03f;
 
-    // The running board, or null (entities built outside a level).
-    static cBoard* board();
     // Plays the entity's sound named `name` once at its picture (pixels).
     static void playSound(cIdol* entity, const char* name, float seconds, bool everywhere);
-    // Where the skull was last seen (pixels); (0, 0) without a board.
-    static engine::Vec2 skullPos();
     static engine::Vec2 pixels(const b2Vec2& metres);
     // The body's position and centre of mass in pixels ((0, 0) without a body).
     static engine::Vec2 bodyPos(const cIdol* entity);

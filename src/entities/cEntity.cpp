@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cAnimateClip.h"
-#include "cBoard.h"
+#include "entities/cEntityKinds.h"
 #include "cGravityMove.h"
 #include "cIdolFilter.h"
 #include "cPathMove.h"
@@ -56,7 +56,7 @@ cEntity::~cEntity() = default;
 
 cEntity* cEntity::createJointChild(int typeEntinity) {
     if (typeEntinity != 0)
-        if (cEntity* e = cBoard::createEntinityByType(static_cast<eTypeObjectInLine>(typeEntinity))) return e;
+        if (cEntity* e = cEntityKinds::createChild(static_cast<eTypeObjectInLine>(typeEntinity))) return e;
     cEntity* e = new cEntity();
     e->autorelease();
     return e;

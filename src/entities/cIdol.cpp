@@ -6,7 +6,6 @@
 
 #include "VRope.h"
 #include "cIdolFilter.h"
-#include "cGameRoot.h"
 #include "cIdolMove.h"
 #include "SpriteUV.h"
 #include "cPicture.h"
@@ -15,15 +14,17 @@ using namespace cIdolFilter;
 
 namespace {
 
-// Every physics object gets a number that is unique over the whole run, from the game root;
-// without a root (tools, tests) from a counter of its own.
+// Every physics object gets a number that is unique over the whole run, from the source the
+// game root installs; without one (tools, tests) from a counter of its own.
 int takeUniqueId() {
-    if (cGameRoot* root = cSingleton<cGameRoot>::m_this) return root->createUniqIdObject();
+    if (cIdol::uniqueIdSource) return cIdol::uniqueIdSource();
     static int counter = 0;
     return ++counter;
 }
 
 }  // namespace
+
+int (*cIdol::uniqueIdSource)() = nullptr;
 
 cIdol::cIdol() {
     uniqueId = takeUniqueId();

@@ -127,6 +127,9 @@ public:
     std::vector<sAnimateLibEntry> animateLib;
     std::vector<VRope*> ropes;
     int uniqueId = 0;
+    // Where new physics objects take their unique number (the game root installs its
+    // counter); null: a counter of the entities' own.
+    static int (*uniqueIdSource)();
     std::vector<sSoundEffect> sounds;
     int kindType = 0;
     int kindCounter = 0;

@@ -1,18 +1,15 @@
 #include "cTrapKit.h"
 
-#include "cBoard.h"
+#include "entities/cEntityBoard.h"
 #include "cEntity.h"
 #include "cGamePhisicObj.h"
 #include "cKivConvert.h"
 #include "cProfile.h"
 
-cBoard* cTrapKit::board() { return cBoard::m_this; }
-
 void cTrapKit::playSound(cIdol* entity, const char* name, float seconds, bool everywhere, bool loop) {
-    cBoard* b = board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b || !entity) return;
-    b->playSoundEffect(entity->GetDirectPos(), cIdol::findSndIdByName(entity->sounds, name), loop,
-                       seconds, everywhere);
+    b->playNamedSound(entity->GetDirectPos(), entity, name, seconds, everywhere, loop);
 }
 
 void cTrapKit::sendLevelEvent(const std::string& prefix, int linkId) {
@@ -22,21 +19,10 @@ void cTrapKit::sendLevelEvent(const std::string& prefix, int linkId) {
                            "0");
 }
 
-engine::Vec2 cTrapKit::skullPos() {
-    cBoard* b = board();
-    if (!b) return engine::Vec2();
-    const sPlayers& p = b->getPlayers();
-    if (p.alive && p.player && p.player->getBody()) {
-        const b2Vec2 c = p.player->getBody()->GetWorldCenter();
-        return engine::Vec2(c.x * cBoard::kPixelsPerMeter, c.y * cBoard::kPixelsPerMeter);
-    }
-    return b->lastPlayerPos;
-}
-
 void cTrapKit::shootFireball(engine::Vec2 at) {
-    cBoard* b = board();
+    cEntityBoard* b = cEntityBoard::current();
     if (!b) return;
-    const bool left = skullPos().x < at.x;
+    const bool left = cEntityBoard::skullCentre().x < at.x;
     b->create_bullet(at, "bullet_fireball", 0, 370, false, left);
 }
 
@@ -58,7 +44,7 @@ void cTrapKit::setMotorSpeed(b2Joint* joint, float speed) {
 engine::Vec2 cTrapKit::centrePixels(cIdol* entity) {
     if (!entity || !entity->getBody()) return engine::Vec2();
     const b2Vec2 c = entity->getBody()->GetWorldCenter();
-    return engine::Vec2(c.x * cBoard::kPixelsPerMeter, c.y * cBoard::kPixelsPerMeter);
+    return engine::Vec2(c.x * units::kPixelsPerMeter, c.y * units::kPixelsPerMeter);
 }
 
 bool cTrapKit::isSkull(const cGamePhisicObj* tag) { return tag && tag->type == GameObjPlayer; }

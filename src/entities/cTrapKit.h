@@ -1,27 +1,22 @@
 #pragma once
 // Small services the switches and traps share: their named sounds, the level's analytics
-// key, the skull's position and the fireball they shoot.
+// key and the fireball they shoot.
 #include <box2d/box2d.h>
 
 #include <string>
 
 #include "engine/Types.h"
 
-class cBoard;
 class cIdol;
 class cGamePhisicObj;
 
 class cTrapKit {
 public:
-    // The running board, or null (entities built outside a level).
-    static cBoard* board();
     // Plays the entity's sound named `name` at its body position (pixels).
     static void playSound(cIdol* entity, const char* name, float seconds, bool everywhere,
                           bool loop = false);
     // Sends an analytics event "<prefix><level key>_<linkId>" with value "0".
     static void sendLevelEvent(const std::string& prefix, int linkId);
-    // Where the skull is now (pixels): its body while it lives, else its last known place.
-    static engine::Vec2 skullPos();
     // A fireball from `at` (pixels), flying left when the skull is left of `at`.
     static void shootFireball(engine::Vec2 at);
     // The angle of a revolute joint (radians); 0 for any other joint or none.

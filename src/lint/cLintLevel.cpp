@@ -8,6 +8,7 @@
 #include "cLintValues.h"
 #include "cLintWalker.h"
 #include "cLintXml.h"
+#include "entities/cEntityKinds.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void checkMoveElement(cLintWalker& walker, const pugi::xml_node& move, long long
 
 }  // namespace
 
-bool cLintLevel::isKnownType(long long t) { return (t >= 0 && t <= 37) || t == 99 || t == 100 || t == 101; }
+bool cLintLevel::isKnownType(long long t) { return cEntityKinds::isKnown(t); }
 
 const sLintLibrary& cLintLevel::library(const std::string& fullPath) {
     auto it = libraries_.find(fullPath);

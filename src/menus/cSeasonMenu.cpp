@@ -7,7 +7,7 @@
 
 #include "SpriteUV.h"
 #include "cButton.h"
-#include "cGameRoot.h"
+#include "menus/cMenuLayers.h"
 #include "cKivVibrate.h"
 #include "cLevelMenu.h"
 #include "cProfile.h"
@@ -34,7 +34,6 @@ cXml* openDocument(const std::string& path) {
 }
 
 cProfile* profile() { return cSingleton<cProfile>::m_this; }
-cGameRoot* root() { return cSingleton<cGameRoot>::m_this; }
 
 // Loads a widget from the child `name` of `parent` (a missing element leaves it empty).
 template <class W>
@@ -141,8 +140,7 @@ bool cSeasonMenu::loadFromXML(const std::string& path) {
 
     homeButton = loadWidget<cButton>(mainNode, "Home");
     homeButton->setClickUpDownMoveCancell(ClickBack, PictureClickUp);
-    if (cGameRoot* r = root(); r && r->getTopLayer())
-        r->getTopLayer()->addChild(homeButton);
+    if (engine::Node* top = cMenuLayers::host().topLayer) top->addChild(homeButton);
     else
         addChild(homeButton);
     homeButton->hideNowPicture();
@@ -185,8 +183,7 @@ void cSeasonMenu::create_levels_menu() {
         menu->ConstructLevel(w, ClickStartLevel);
         levelMenus.push_back(menu);
         menu->HideMenu();
-        if (cGameRoot* r = root(); r && r->getPopupLayer())
-            r->getPopupLayer()->addChild(menu);
+        if (engine::Node* popup = cMenuLayers::host().popupLayer) popup->addChild(menu);
         else
             addChild(menu);
     }
@@ -338,7 +335,7 @@ void cSeasonMenu::ClickStartLevel(ePictureClickStatus status, void* sender, engi
     p->curLevel = record->level;
     m->HideLevelMenu();
     m->HideMenu();
-    if (cGameRoot* r = root()) r->StartGameLevel();
+    if (cMenuLayers::host().startGameLevel) cMenuLayers::host().startGameLevel();
 }
 
 void cSeasonMenu::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::EventTouch* event) {

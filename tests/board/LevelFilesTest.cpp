@@ -3,6 +3,7 @@
 #include <functional>
 #include <typeinfo>
 
+#include "entities/cEntityKinds.h"
 #include "BoardFixture.h"
 #include "SpriteUV.h"
 #include "cEnB_Baran.h"
@@ -345,6 +346,29 @@ TEST_F(LevelFiles, JointChildKinds) {
     for (int type : {-5, 38, 100, 101})
         EXPECT_EQ(cBoard::createEntinityByType(static_cast<eTypeObjectInLine>(type)), nullptr);
     drain();
+}
+
+// The list of kinds and the table above describe the same kinds: a kind added to the list
+// without its expectations here, or a number of the table the list lost, shows up.
+TEST(EntityKinds, TheListAndTheTableAgree) {
+    std::vector<int> listed;
+    for (const cEntityKinds::sKind* k = cEntityKinds::begin(); k != cEntityKinds::end(); ++k) {
+        listed.push_back(k->number);
+        EXPECT_EQ(cEntityKinds::find(k->number), k);
+        EXPECT_TRUE(cEntityKinds::isKnown(k->number)) << k->name;
+    }
+    std::vector<int> table;
+    for (const TypeRow& row : kTypes) table.push_back(row.type);
+    EXPECT_EQ(listed, table);
+    // Known numbers that build nothing: the respawn points; everything else is unknown.
+    for (long long n : {100LL, 101LL}) {
+        EXPECT_TRUE(cEntityKinds::isKnown(n)) << n;
+        EXPECT_EQ(cEntityKinds::find(int(n)), nullptr) << n;
+    }
+    for (long long n : {-1LL, 38LL, 98LL, 102LL, 1LL << 40})
+        EXPECT_FALSE(cEntityKinds::isKnown(n)) << n;
+    EXPECT_EQ(cEntityKinds::find(-1), nullptr);
+    EXPECT_EQ(cEntityKinds::find(1 << 30), nullptr);
 }
 
 TEST_F(LevelFiles, JointChildrenTakeTheirKindFromTheBoard) {

@@ -1,0 +1,138 @@
+#include "entities/cEntityKinds.h"
+
+#include <type_traits>
+
+#include "entities/cGamePhisicObj.h"
+#include "entities/sObjectInLine.h"
+// The classes of the list of kinds.
+#include "entities/cEnAxe.h"
+#include "entities/cEnB_Baran.h"
+#include "entities/cEnB_Bear.h"
+#include "entities/cEnB_Borov.h"
+#include "entities/cEnB_Crazy.h"
+#include "entities/cEnB_Dreconchik.h"
+#include "entities/cEnB_Eagle.h"
+#include "entities/cEnB_Green_bogomol.h"
+#include "entities/cEnB_Man.h"
+#include "entities/cEnB_Nechest.h"
+#include "entities/cEnB_Ogr.h"
+#include "entities/cEnB_Skelet.h"
+#include "entities/cEnB_Vedma.h"
+#include "entities/cEnBabaYaga.h"
+#include "entities/cEnBik.h"
+#include "entities/cEnBoss.h"
+#include "entities/cEnBossTwo.h"
+#include "entities/cEnBridge.h"
+#include "entities/cEnBullet.h"
+#include "entities/cEnButton.h"
+#include "entities/cEnCrash.h"
+#include "entities/cEnCube.h"
+#include "entities/cEnEnemy.h"
+#include "entities/cEnGhost.h"
+#include "entities/cEnGolem.h"
+#include "entities/cEnGravity.h"
+#include "entities/cEnJumper.h"
+#include "entities/cEnLut.h"
+#include "entities/cEnPlayerFly.h"
+#include "entities/cEnPlayerGhost.h"
+#include "entities/cEnPress.h"
+#include "entities/cEnSaw.h"
+#include "entities/cEnSpider.h"
+#include "entities/cEnSpikes.h"
+#include "entities/cEnTeleport.h"
+#include "entities/cEnTrigger.h"
+
+namespace {
+
+template <class T>
+cEntity* make() {
+    static_assert(std::is_base_of<cEntity, T>::value, "a kind's class is an entity");
+    return new T();
+}
+
+using sKind = cEntityKinds::sKind;
+
+constexpr sKind kKinds[] = {
+#define EGG_KIND(number, name, cls, gameType, kindParam, childType) \
+    {number, #name, make<cls>, gameType, kindParam, childType},
+#include "entities/EntityKinds.inc"
+};
+constexpr int kKindCount = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
+
+constexpr int kMarks[] = {
+#define EGG_MARK(number, name) number,
+#include "entities/EntityKinds.inc"
+};
+
+constexpr bool ascending() {
+    for (int i = 1; i < kKindCount; ++i)
+        if (kKinds[i].number <= kKinds[i - 1].number) return false;
+    return true;
+}
+constexpr int kLastNumber() {
+    int last = kKinds[kKindCount - 1].number;
+    for (int m : kMarks) last = m > last ? m : last;
+    return last;
+}
+constexpr bool marksAreNotKinds() {
+    for (int m : kMarks)
+        for (const sKind& k : kKinds)
+            if (k.number == m) return false;
+    return true;
+}
+static_assert(ascending(), "the list of kinds is in ascending order, each number once");
+static_assert(marksAreNotKinds(), "a marker number builds no entity");
+static_assert(kKinds[0].number >= 0, "kind numbers are not negative");
+
+// Index into kKinds by number; -1 for a number without a class.
+struct sIndex {
+    int of[kLastNumber() + 1];
+};
+constexpr sIndex makeIndex() {
+    sIndex index{};
+    for (int n = 0; n <= kLastNumber(); ++n) index.of[n] = -1;
+    for (int i = 0; i < kKindCount; ++i) index.of[kKinds[i].number] = i;
+    return index;
+}
+constexpr sIndex kIndex = makeIndex();
+
+}  // namespace
+
+const cEntityKinds::sKind* cEntityKinds::find(int type) {
+    if (type < 0 || type > kLastNumber()) return nullptr;
+    const int i = kIndex.of[type];
+    return i < 0 ? nullptr : &kKinds[i];
+}
+
+bool cEntityKinds::isKnown(long long type) {
+    if (type < 0 || type > kLastNumber()) return false;
+    if (find(static_cast<int>(type))) return true;
+    for (int m : kMarks)
+        if (m == type) return true;
+    return false;
+}
+
+const cEntityKinds::sKind* cEntityKinds::begin() { return kKinds; }
+const cEntityKinds::sKind* cEntityKinds::end() { return kKinds + kKindCount; }
+
+cEntity* cEntityKinds::createChild(eTypeObjectInLine type) {
+    const sKind* kind = find(static_cast<int>(type));
+    if (!kind || kind->childGameType < 0) return nullptr;
+    cEntity* entity = kind->create();
+    entity->autorelease();
+    entity->gameType = kind->childGameType;
+    entity->linkId = -1;
+    return entity;
+}
+
+cEntity* cEntityKinds::createLine(const sObjectInLine& object) {
+    const sKind* kind = find(static_cast<int>(object.type));
+    if (!kind) return nullptr;
+    cEntity* entity = kind->create();
+    entity->autorelease();
+    entity->gameType = kind->gameType;
+    entity->linkId = object.linkId;
+    entity->kindType = object.kindType;
+    if (kind->kindParam) entity->kindParam = object.reservePos;
+    return entity;
+}
