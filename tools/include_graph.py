@@ -9,8 +9,13 @@ that src/platform/<backend> and the family folders under src/entities count as t
 reported with one include that makes each of its edges, and the exit status is 1. So is an
 include from the engine layer (src/engine) or from src/core of anything above them.
 
-Usage: include_graph.py [SRC_DIR] [--dot]
+With --deps FILE (lines "folder: folder folder ...", written by the build), an include of
+a folder that the including folder does not name there fails too: the folders' libraries
+link only what they name, and this keeps the includes to the same list.
+
+Usage: include_graph.py [SRC_DIR] [--deps FILE] [--dot]
 """
+import argparse
 import os
 import re
 import sys
@@ -100,11 +105,26 @@ def cycles(edges):
     return out
 
 
+def read_deps(path):
+    deps = {}
+    with open(path, encoding='utf-8') as fh:
+        for line in fh:
+            if ':' in line:
+                folder, rest = line.split(':', 1)
+                deps[folder.strip()] = set(rest.split())
+    return deps
+
+
 def main(argv):
-    args = [a for a in argv[1:] if not a.startswith('--')]
-    src = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src')
+    parser = argparse.ArgumentParser(description='Folder include graph of src/.')
+    parser.add_argument('src', nargs='?',
+                        default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src'))
+    parser.add_argument('--deps', help='the folders each folder may include')
+    parser.add_argument('--dot', action='store_true', help='print the graph for Graphviz')
+    args = parser.parse_args(argv[1:])
+    src = args.src
     edges = scan(src)
-    if '--dot' in argv:
+    if args.dot:
         print('digraph includes {')
         for a, b in sorted(edges):
             print(f'  "{a}" -> "{b}";')
@@ -116,6 +136,13 @@ def main(argv):
         if a in BOTTOM and b not in BOTTOM[a]:
             print(f'src/{f}:{line}: {a} may not include {b} (#include "{inc}")', file=sys.stderr)
             status = 1
+    if args.deps:
+        deps = read_deps(args.deps)
+        for (a, b), (f, line, inc) in sorted(edges.items()):
+            if a in deps and b not in deps[a]:
+                print(f'src/{f}:{line}: {a} includes {b}, which its library does not link '
+                      f'(#include "{inc}")', file=sys.stderr)
+                status = 1
     for comp in bad:
         print('include cycle between folders: ' + ' '.join(comp), file=sys.stderr)
         members = set(comp)

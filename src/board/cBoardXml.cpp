@@ -1,4 +1,4 @@
-#include "cBoardXml.h"
+#include "board/cBoardXml.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The boss life bar on the host node, hidden until a boss fight starts.
-#include "cBoard.h"
-#include "cBoardXml.h"
-#include "cProgressBar.h"
+#include "board/cBoard.h"
+#include "board/cBoardXml.h"
+#include "widgets/cProgressBar.h"
 
 void cBoard::createBossBar(cXmlNode* board) {
     bossBar = cProgressBar::create();

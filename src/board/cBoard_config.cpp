@@ -2,12 +2,12 @@
 // pictures, the explosion pool and the cloud pictures.
 #include <memory>
 
-#include "cBoard.h"
-#include "cBoardXml.h"
-#include "cMusic.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "SpriteUV.h"
+#include "board/cBoard.h"
+#include "board/cBoardXml.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "widgets/SpriteUV.h"
 
 namespace {
 

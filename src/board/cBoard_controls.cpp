@@ -1,13 +1,13 @@
 // The head-up controls: joystick, jump and action buttons, the add-on (pause) menu, the two
 // mirrored layouts and the zoom.
-#include "SpriteUV.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cMusicControl.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "cProgressBar.h"
-#include "cText.h"
+#include "widgets/SpriteUV.h"
+#include "board/cBoard.h"
+#include "entities/cEnPlayer.h"
+#include "audio/cMusicControl.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "widgets/cProgressBar.h"
+#include "widgets/cText.h"
 #include "engine/Touch.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The board's factories: the kinds of the level files come from the list of kinds.
-#include "cBoard.h"
-#include "cGamePhisicObj.h"
+#include "board/cBoard.h"
+#include "entities/cGamePhisicObj.h"
 #include "entities/cEntityKinds.h"
 
 cEntity* cBoard::createEntinityByType(eTypeObjectInLine type) { return cEntityKinds::createChild(type); }

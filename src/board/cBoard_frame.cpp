@@ -1,11 +1,11 @@
 // The frame loop: fixed-step physics, contact dispatch, entity driving and the status machine.
 #include <cmath>
 
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cKivConvert.h"
-#include "cMusic.h"
-#include "cProfile.h"
+#include "board/cBoard.h"
+#include "entities/cEnPlayer.h"
+#include "data/cKivConvert.h"
+#include "audio/cMusic.h"
+#include "profile/cProfile.h"
 #include "engine/Random.h"
 
 namespace {

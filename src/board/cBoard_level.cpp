@@ -3,15 +3,15 @@
 #include <cmath>
 #include <memory>
 
-#include "cBoard.h"
-#include "cBoardXml.h"
-#include "cGravityMove.h"
-#include "cMusic.h"
-#include "cPathMove.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "cRandomeMove.h"
-#include "SpriteUV.h"
+#include "board/cBoard.h"
+#include "board/cBoardXml.h"
+#include "entities/cGravityMove.h"
+#include "audio/cMusic.h"
+#include "entities/cPathMove.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "entities/cRandomeMove.h"
+#include "widgets/SpriteUV.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PlayCommand.h"
+#include "cli/PlayCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "HeadlessDemo.h"
-#include "RunOptions.h"
+#include "cli/HeadlessDemo.h"
+#include "platform/headless/RunOptions.h"
 #ifdef EGG_HAVE_SDL
 #include "platform/sdl/SdlPlayer.h"
 #endif

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "GameSession.h"
-#include "LintCommand.h"
-#include "PlayCommand.h"
-#include "RunOptions.h"
+#include "platform/headless/GameSession.h"
+#include "cli/LintCommand.h"
+#include "cli/PlayCommand.h"
+#include "platform/headless/RunOptions.h"
 
 #ifndef EGG_VERSION
 #define EGG_VERSION "0.0.0"

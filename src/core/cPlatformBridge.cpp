@@ -1,4 +1,4 @@
-#include "cPlatformBridge.h"
+#include "core/cPlatformBridge.h"
 
 namespace {
 

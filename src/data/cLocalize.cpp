@@ -1,4 +1,4 @@
-#include "cLocalize.h"
+#include "data/cLocalize.h"
 
 cLocalize::cLocalize(int lang) { setCurLang(lang); }
 

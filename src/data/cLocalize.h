@@ -4,9 +4,9 @@
 // texts of the content files stay as they are.
 #include <vector>
 
-#include "cSingleton.h"
+#include "core/cSingleton.h"
 #include "engine/Layer.h"
-#include "sGameLangLib.h"
+#include "data/sGameLangLib.h"
 
 class cLocalize : public engine::Layer, public cSingleton<cLocalize> {
 public:

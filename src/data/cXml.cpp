@@ -1,4 +1,4 @@
-#include "cXml.h"
+#include "data/cXml.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cXmlNode.h"
+#include "data/cXmlNode.h"
 #include "engine/FileUtils.h"
 
 namespace {

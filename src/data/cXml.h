@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "cSingleton.h"
+#include "core/cSingleton.h"
 
 class cXmlNode;
 

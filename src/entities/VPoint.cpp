@@ -1,4 +1,4 @@
-#include "VPoint.h"
+#include "entities/VPoint.h"
 
 void VPoint::setPos(float ax, float ay) {
     x = oldX = ax;

@@ -1,9 +1,9 @@
-#include "VRope.h"
+#include "entities/VRope.h"
 
 #include <cmath>
 
-#include "SpriteUV.h"
-#include "cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
 #include "engine/Texture2D.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "VPoint.h"
-#include "VStick.h"
+#include "entities/VPoint.h"
+#include "entities/VStick.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
 

@@ -1,8 +1,8 @@
-#include "VStick.h"
+#include "entities/VStick.h"
 
 #include <cmath>
 
-#include "VPoint.h"
+#include "entities/VPoint.h"
 
 VStick::VStick(VPoint* a, VPoint* b) : pointA(a), pointB(b) {
     naturalLength = std::hypot(b->x - a->x, b->y - a->y);

@@ -1,7 +1,7 @@
-#include "cEnAxe.h"
+#include "entities/cEnAxe.h"
 
 #include "entities/cEntityBoard.h"
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A swinging axe: a blade on a motor-driven pivot that is pushed to one side, swings through,
 // is pushed to the other side and swings back. Its blade (fixture 3) kills the skull.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 enum eEnAxeSwing : int {
     AxePushLeft = 0,     // driven and pushed towards -80 degrees

@@ -1,8 +1,8 @@
-#include "cEnBridge.h"
+#include "entities/cEnBridge.h"
 
 #include "entities/cEntityBoard.h"
-#include "cIdolMove.h"
-#include "cTrapKit.h"
+#include "entities/cIdolMove.h"
+#include "entities/cTrapKit.h"
 
 cEnBridge::cEnBridge() = default;
 

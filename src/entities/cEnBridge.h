@@ -2,7 +2,7 @@
 // A bridge or door driven by its movement controller. kindType: 0 always moving, 1 frozen
 // until its link fires, 2 door (runs forwards when its link fires, back when withdrawn).
 // Bridges keep moving off screen.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnBridge : public cEntity {
 public:

@@ -1,10 +1,10 @@
-#include "cEnBullet.h"
+#include "entities/cEnBullet.h"
 
 #include <cmath>
 
 #include "entities/cEntityBoard.h"
-#include "cEnemyKit.h"
-#include "cPicture.h"
+#include "entities/cEnemyKit.h"
+#include "widgets/cPicture.h"
 #include "engine/Random.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // The variant is the kind type (see eEnBulletKind).
 #include <vector>
 
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 enum eEnBulletStatuse : int {
     BulletCreate = 0,    // resting, collectable

@@ -1,10 +1,10 @@
-#include "cEnButton.h"
+#include "entities/cEnButton.h"
 
 #include "entities/cEntityBoard.h"
-#include "cEnCube.h"
-#include "cIdolMove.h"
-#include "cPicture.h"
-#include "cTrapKit.h"
+#include "entities/cEnCube.h"
+#include "entities/cIdolMove.h"
+#include "widgets/cPicture.h"
+#include "entities/cTrapKit.h"
 #include "engine/ParticleSystem.h"
 
 cEnButton::cEnButton() = default;

@@ -5,7 +5,7 @@
 //  8 pit stop            9 fireball plate    10 four-position lever  11 cube lever
 // The main picture's frame shows the switch: 0 released, 1 pressed (levers of kind 10 use
 // one frame per sector).
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnButton : public cEntity {
 public:

@@ -1,11 +1,11 @@
-#include "cEnCrash.h"
+#include "entities/cEnCrash.h"
 
 #include <cmath>
 
 #include "entities/cEntityBoard.h"
-#include "cEnPlayer.h"
-#include "cPicture.h"
-#include "SpriteUV.h"
+#include "entities/cEnPlayer.h"
+#include "widgets/cPicture.h"
+#include "widgets/SpriteUV.h"
 #include "engine/Random.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // replaced by its pieces (and contents) over the next frames.
 #include <string>
 
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 enum eEnCrashStatuse : int {
     CrashIntact = 0,

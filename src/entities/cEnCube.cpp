@@ -1,7 +1,7 @@
-#include "cEnCube.h"
+#include "entities/cEnCube.h"
 
-#include "cPicture.h"
-#include "cTrapKit.h"
+#include "widgets/cPicture.h"
+#include "entities/cTrapKit.h"
 
 cEnCube::cEnCube() = default;
 

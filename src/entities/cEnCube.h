@@ -1,7 +1,7 @@
 #pragma once
 // A pushable cube. A dispensed cube (kindType 1) counts its life down, blinks for a second
 // and then drops out of the world through everything.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 enum eEnCubeStatus {
     CubeStatusIdle = 0,

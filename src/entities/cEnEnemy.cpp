@@ -1,8 +1,8 @@
-#include "cEnEnemy.h"
+#include "entities/cEnEnemy.h"
 
 #include "entities/cEntityBoard.h"
-#include "cEnPlayer.h"
-#include "cEnemyKit.h"
+#include "entities/cEnPlayer.h"
+#include "entities/cEnemyKit.h"
 
 cEnEnemy::cEnEnemy() = default;
 

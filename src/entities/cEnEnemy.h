@@ -4,7 +4,7 @@
 // the skull comes within 500 pixels, frightening it, and walks towards it.
 //
 // Fixture ids: those of every patroller, plus 8 and 9 its deadly fronts left and right.
-#include "cEnPatrol.h"
+#include "entities/cEnPatrol.h"
 
 enum eEnEnemyStatuse : int {
     EnemyWait = 0,

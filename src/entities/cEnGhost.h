@@ -6,7 +6,7 @@
 // Fixture ids: 1 the deadly body, 2 the weak spot (both only while attacking).
 #include <vector>
 
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 enum eEnGhostStatuse : int {
     GhostInert = 0,

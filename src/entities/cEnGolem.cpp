@@ -1,9 +1,9 @@
-#include "cEnGolem.h"
+#include "entities/cEnGolem.h"
 
 #include <cmath>
 
 #include "entities/cEntityBoard.h"
-#include "cEnemyKit.h"
+#include "entities/cEnemyKit.h"
 
 cEnGolem::cEnGolem() = default;
 

@@ -3,7 +3,7 @@
 // on its own level (within 2000 pixels across and 100 up or down), at most every 10 s. It
 // never kills by touch. A first stomp stuns it for 10 s; a second one, at least 0.5 s later,
 // kills it; a thrown bone kills it at once.
-#include "cEnPatrol.h"
+#include "entities/cEnPatrol.h"
 
 enum eEnGlStatus : int {
     GolemWait = 0,

@@ -1,10 +1,10 @@
-#include "cEnGravity.h"
+#include "entities/cEnGravity.h"
 
 #include "entities/cEntityBoard.h"
-#include "cEnPlayer.h"
-#include "cEnPlayerFly.h"
-#include "cPicture.h"
-#include "cTrapKit.h"
+#include "entities/cEnPlayer.h"
+#include "entities/cEnPlayerFly.h"
+#include "widgets/cPicture.h"
+#include "entities/cTrapKit.h"
 
 cEnGravity::cEnGravity() = default;
 

@@ -2,7 +2,7 @@
 // A block that falls. kindType 0: crumbles when something touches it and falls 0.5 s
 // later, through the player, harming no one; 1: held until its link fires, then falls and
 // kills a skull it hits from above while falling fast.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 enum eEnGravityStatuse {
     GravityStatusRest = 0,

@@ -1,9 +1,9 @@
-#include "cEnJumper.h"
+#include "entities/cEnJumper.h"
 
 #include <cmath>
 
 #include "entities/cEntityBoard.h"
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 cEnJumper::cEnJumper() = default;
 

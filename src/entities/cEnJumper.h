@@ -2,7 +2,7 @@
 // A spring board that launches what stands on it. Its own fixture 5 marks where the plate
 // sits when it is pushed down; while the plate's fixture 202 is inside it and the plate is
 // pressed against the base, the plate's slider pushes with full force.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnJumper : public cEntity {
 public:

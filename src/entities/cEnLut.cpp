@@ -1,7 +1,7 @@
-#include "cEnLut.h"
+#include "entities/cEnLut.h"
 
 #include "entities/cEntityBoard.h"
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 cEnLut::cEnLut() = default;
 

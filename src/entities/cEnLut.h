@@ -2,7 +2,7 @@
 // Loot lying in the level: a coin the skull (or the fly) picks up for gold. A coin must be a
 // moment old before it can be taken, so that coins spilled from a broken vase fly out first,
 // and after two minutes at rest it is made static to cost the world nothing.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 enum eEnLutStatuse : int {
     LutLying = 0,

@@ -1,13 +1,13 @@
-#include "cEnPatrol.h"
+#include "entities/cEnPatrol.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cAnimateClip.h"
+#include "widgets/cAnimateClip.h"
 #include "entities/cEntityBoard.h"
-#include "cEnBullet.h"
-#include "cEnemyKit.h"
-#include "cPicture.h"
+#include "entities/cEnBullet.h"
+#include "entities/cEnemyKit.h"
+#include "widgets/cPicture.h"
 
 void cEnPatrol::math_move(float& dt) {
     float step = std::min(dt, cEnemyKit::kMaxStep);

@@ -8,7 +8,7 @@
 // its deadly fronts.
 #include <vector>
 
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnBullet;
 

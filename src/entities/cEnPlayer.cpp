@@ -1,13 +1,13 @@
-#include "cEnPlayer.h"
+#include "entities/cEnPlayer.h"
 
 #include <algorithm>
 
-#include "SpriteUV.h"
-#include "cAnimateClip.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cAnimateClip.h"
 #include "entities/cEntityBoard.h"
-#include "cEnPlayerFly.h"
-#include "cEnPlayerGhost.h"
-#include "cPicture.h"
+#include "entities/cEnPlayerFly.h"
+#include "entities/cEnPlayerGhost.h"
+#include "widgets/cPicture.h"
 #include "engine/Random.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // chest, fading).
 #include <vector>
 
-#include "cEntity.h"
-#include "sPhisicsContact.h"
+#include "entities/cEntity.h"
+#include "entities/sPhisicsContact.h"
 
 class cEnPlayerFly;
 class cEnPlayerGhost;

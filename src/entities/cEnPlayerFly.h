@@ -1,7 +1,7 @@
 #pragma once
 // The egg's flying machine: a body with two flapping wings; each jump press is a flap, the
 // joystick steers it sideways, and a blow from below crashes it.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnPlayer;
 

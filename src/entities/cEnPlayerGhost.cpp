@@ -1,11 +1,11 @@
-#include "cEnPlayerGhost.h"
+#include "entities/cEnPlayerGhost.h"
 
 #include <cmath>
 
-#include "SpriteUV.h"
+#include "widgets/SpriteUV.h"
 #include "entities/cEntityBoard.h"
-#include "cEnPlayer.h"
-#include "cPicture.h"
+#include "entities/cEnPlayer.h"
+#include "widgets/cPicture.h"
 
 using namespace cEnPlayerBoard;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The egg's ghost: leaves the egg's body behind and floats freely, steered by the joystick,
 // on a leash of 32 m around the body; sent home, it flies back and deletes itself.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnPlayer;
 

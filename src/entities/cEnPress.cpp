@@ -1,7 +1,7 @@
-#include "cEnPress.h"
+#include "entities/cEnPress.h"
 
 #include "entities/cEntityBoard.h"
-#include "cTrapKit.h"
+#include "entities/cTrapKit.h"
 
 cEnPress::cEnPress() = default;
 

@@ -5,7 +5,7 @@
 // closed by its link; 2: moving saw, goes and comes back on the same timing, always deadly.
 // Joint children (the press head) are presses of the same kind and carry their own
 // pressing flag, which the parent keeps up to date.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnPress : public cEntity {
 public:

@@ -1,8 +1,8 @@
-#include "cEnSaw.h"
+#include "entities/cEnSaw.h"
 
 #include "entities/cEntityBoard.h"
-#include "cPicture.h"
-#include "cTrapKit.h"
+#include "widgets/cPicture.h"
+#include "entities/cTrapKit.h"
 
 cEnSaw::cEnSaw() = default;
 

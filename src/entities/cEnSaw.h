@@ -1,6 +1,6 @@
 #pragma once
 // A saw: the first touch of the skull, on any fixture, kills it.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnSaw : public cEntity {
 public:

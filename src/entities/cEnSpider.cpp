@@ -1,9 +1,9 @@
-#include "cEnSpider.h"
+#include "entities/cEnSpider.h"
 
 #include <cmath>
 
-#include "cAnimateClip.h"
-#include "cEnemyKit.h"
+#include "widgets/cAnimateClip.h"
+#include "entities/cEnemyKit.h"
 #include "entities/cEntityBoard.h"
 
 cEnSpider::cEnSpider() = default;

@@ -5,7 +5,7 @@
 //
 // Fixture ids: those of every patroller, plus 5 and 8 its deadly fronts while charging left
 // and right.
-#include "cEnPatrol.h"
+#include "entities/cEnPatrol.h"
 
 enum eEnSpStatuse : int {
     SpiderWait = 0,

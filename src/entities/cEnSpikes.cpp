@@ -1,8 +1,8 @@
-#include "cEnSpikes.h"
+#include "entities/cEnSpikes.h"
 
 #include "entities/cEntityBoard.h"
-#include "cPicture.h"
-#include "cTrapKit.h"
+#include "widgets/cPicture.h"
+#include "entities/cTrapKit.h"
 
 cEnSpikes::cEnSpikes() = default;
 

@@ -3,7 +3,7 @@
 // 1: spikes turning on a motorised joint, deadly on every sensor fixture. A fixture with
 // id 10 only shows the touched frame. Joint children (spike bars) are spikes of the same
 // kind, so every part reacts like the whole.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnSpikes : public cEntity {
 public:

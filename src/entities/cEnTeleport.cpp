@@ -1,9 +1,9 @@
-#include "cEnTeleport.h"
+#include "entities/cEnTeleport.h"
 
 #include "entities/cEntityBoard.h"
-#include "cEnPlayer.h"
-#include "cPicture.h"
-#include "cTrapKit.h"
+#include "entities/cEnPlayer.h"
+#include "widgets/cPicture.h"
+#include "entities/cTrapKit.h"
 
 cEnTeleport::cEnTeleport() = default;
 

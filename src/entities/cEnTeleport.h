@@ -3,7 +3,7 @@
 // kindParam, any other number makes it a remote switch (it fires kindParam.y when
 // kindParam.x is 1, else its own link). Another switch firing its link calls the skull to
 // the pad. A pad that has acted is busy for one second.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnTeleport : public cEntity {
 public:

@@ -1,7 +1,7 @@
-#include "cEnTrigger.h"
+#include "entities/cEnTrigger.h"
 
 #include "entities/cEntityBoard.h"
-#include "cTrapKit.h"
+#include "entities/cTrapKit.h"
 
 cEnTrigger::cEnTrigger() = default;
 

@@ -2,7 +2,7 @@
 // An invisible zone the skull (or its flying machine) walks into. kindType 0: fires its link
 // the first time; 1: fires it every time the zone is entered again after being left;
 // 2: shoots one fireball from kindParam the first time.
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 class cEnTrigger : public cEntity {
 public:

@@ -1,9 +1,9 @@
-#include "cEnemyKit.h"
+#include "entities/cEnemyKit.h"
 
 #include "entities/cEntityBoard.h"
-#include "cGamePhisicObj.h"
-#include "cIdol.h"
-#include "cPicture.h"
+#include "entities/cGamePhisicObj.h"
+#include "entities/cIdol.h"
+#include "widgets/cPicture.h"
 
 void cEnemyKit::playSound(cIdol* entity, const char* name, float seconds, bool everywhere) {
     cEntityBoard* b = cEntityBoard::current();

@@ -1,16 +1,16 @@
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 #include <memory>
 
-#include "cAnimateClip.h"
+#include "widgets/cAnimateClip.h"
 #include "entities/cEntityKinds.h"
-#include "cGravityMove.h"
-#include "cIdolFilter.h"
-#include "cPathMove.h"
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cRandomeMove.h"
-#include "cXmlNode.h"
+#include "entities/cGravityMove.h"
+#include "entities/cIdolFilter.h"
+#include "entities/cPathMove.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "entities/cRandomeMove.h"
+#include "data/cXmlNode.h"
 
 using namespace cIdolFilter;
 

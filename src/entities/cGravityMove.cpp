@@ -1,8 +1,8 @@
-#include "cGravityMove.h"
+#include "entities/cGravityMove.h"
 
 #include <memory>
 
-#include "cXmlNode.h"
+#include "data/cXmlNode.h"
 
 void cGravityMove::updatePos(b2Vec2 pos, float a) {
     position = pos;

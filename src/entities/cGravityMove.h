@@ -1,6 +1,6 @@
 #pragma once
 // Leaves the body to gravity and collisions; only supplies an optional constant spin.
-#include "cIdolMove.h"
+#include "entities/cIdolMove.h"
 
 class cGravityMove : public cIdolMove {
 public:

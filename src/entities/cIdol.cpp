@@ -1,14 +1,14 @@
-#include "cIdol.h"
+#include "entities/cIdol.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "VRope.h"
-#include "cIdolFilter.h"
-#include "cIdolMove.h"
-#include "SpriteUV.h"
-#include "cPicture.h"
+#include "entities/VRope.h"
+#include "entities/cIdolFilter.h"
+#include "entities/cIdolMove.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
 
 using namespace cIdolFilter;
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cGamePhisicObj.h"
+#include "entities/cGamePhisicObj.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
-#include "sIdolFixtureData.h"
-#include "sPhisicsContact.h"
-#include "sSoundEffect.h"
+#include "entities/sIdolFixtureData.h"
+#include "entities/sPhisicsContact.h"
+#include "entities/sSoundEffect.h"
 
 class cPicture;
 class cAnimateClip;

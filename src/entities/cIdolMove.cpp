@@ -1,4 +1,4 @@
-#include "cIdolMove.h"
+#include "entities/cIdolMove.h"
 
 b2Vec2 cIdolMove::unitTowards(const b2Vec2& from, const b2Vec2& to) {
     b2Vec2 d = to - from;

@@ -1,8 +1,8 @@
-#include "cPathMove.h"
+#include "entities/cPathMove.h"
 
 #include <memory>
 
-#include "cXmlNode.h"
+#include "data/cXmlNode.h"
 
 namespace {
 constexpr float kPixelsToMetres = 0.03125f;

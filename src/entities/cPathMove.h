@@ -2,7 +2,7 @@
 // Follows a list of points (metres): cyclically, or once forwards or backwards; can be frozen.
 #include <vector>
 
-#include "cIdolMove.h"
+#include "entities/cIdolMove.h"
 
 class cPathMove : public cIdolMove {
 public:

@@ -1,8 +1,8 @@
-#include "cRandomeMove.h"
+#include "entities/cRandomeMove.h"
 
 #include <memory>
 
-#include "cXmlNode.h"
+#include "data/cXmlNode.h"
 #include "engine/Random.h"
 
 void cRandomeMove::updatePos(b2Vec2 pos, float a) {

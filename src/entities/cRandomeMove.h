@@ -1,6 +1,6 @@
 #pragma once
 // Wanders towards randomly chosen points, alternating between a normal and a fast speed.
-#include "cIdolMove.h"
+#include "entities/cIdolMove.h"
 
 class cRandomeMove : public cIdolMove {
 public:

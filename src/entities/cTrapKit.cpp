@@ -1,10 +1,10 @@
-#include "cTrapKit.h"
+#include "entities/cTrapKit.h"
 
 #include "entities/cEntityBoard.h"
-#include "cEntity.h"
-#include "cGamePhisicObj.h"
-#include "cKivConvert.h"
-#include "cProfile.h"
+#include "entities/cEntity.h"
+#include "entities/cGamePhisicObj.h"
+#include "data/cKivConvert.h"
+#include "profile/cProfile.h"
 
 void cTrapKit::playSound(cIdol* entity, const char* name, float seconds, bool everywhere, bool loop) {
     cEntityBoard* b = cEntityBoard::current();

@@ -1,10 +1,10 @@
-#include "sIdolFixtureData.h"
+#include "entities/sIdolFixtureData.h"
 
 #include <memory>
 
-#include "cGamePhisicObj.h"
-#include "cIdolFilter.h"
-#include "cXmlNode.h"
+#include "entities/cGamePhisicObj.h"
+#include "entities/cIdolFilter.h"
+#include "data/cXmlNode.h"
 
 using namespace cIdolFilter;
 

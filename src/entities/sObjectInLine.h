@@ -2,7 +2,7 @@
 // One object placed in a level line.
 #include <string>
 
-#include "eTypeObjectInLine.h"
+#include "entities/eTypeObjectInLine.h"
 #include "engine/Types.h"
 
 class cIdolMove;

@@ -1,12 +1,12 @@
-#include "cLintEntity.h"
+#include "lint/cLintEntity.h"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
 
-#include "cIdolFilter.h"
-#include "cLintValues.h"
-#include "cLintWalker.h"
+#include "entities/cIdolFilter.h"
+#include "lint/cLintValues.h"
+#include "lint/cLintWalker.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "cLintLevel.h"
+#include "lint/cLintLevel.h"
 
 #include <vector>
 
-#include "cLintContext.h"
-#include "cLintReport.h"
-#include "cLintSchema.h"
-#include "cLintValues.h"
-#include "cLintWalker.h"
-#include "cLintXml.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintReport.h"
+#include "lint/cLintSchema.h"
+#include "lint/cLintValues.h"
+#include "lint/cLintWalker.h"
+#include "lint/cLintXml.h"
 #include "entities/cEntityKinds.h"
 
 namespace {

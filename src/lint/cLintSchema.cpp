@@ -1,4 +1,4 @@
-#include "cLintSchema.h"
+#include "lint/cLintSchema.h"
 
 #include <algorithm>
 #include <cctype>

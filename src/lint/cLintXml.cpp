@@ -1,4 +1,4 @@
-#include "cLintXml.h"
+#include "lint/cLintXml.h"
 
 #include <algorithm>
 #include <fstream>

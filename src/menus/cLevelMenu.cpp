@@ -1,15 +1,15 @@
-#include "cLevelMenu.h"
+#include "menus/cLevelMenu.h"
 
 #include <memory>
 
-#include "cButton.h"
-#include "cMusic.h"
-#include "cPicture.h"
-#include "SpriteUV.h"
-#include "cProfile.h"
-#include "cText.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "widgets/cButton.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "profile/cProfile.h"
+#include "widgets/cText.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 namespace {
 

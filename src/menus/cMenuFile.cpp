@@ -1,7 +1,7 @@
-#include "cMenuFile.h"
+#include "menus/cMenuFile.h"
 
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 void XmlNodeRelease::operator()(cXmlNode* node) const {
     if (node) node->release();

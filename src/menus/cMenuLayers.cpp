@@ -1,6 +1,6 @@
-#include "cMenuLayers.h"
+#include "menus/cMenuLayers.h"
 
-#include "cProfile.h"
+#include "profile/cProfile.h"
 
 namespace cMenuLayers {
 

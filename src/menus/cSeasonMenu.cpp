@@ -1,18 +1,18 @@
-#include "cSeasonMenu.h"
+#include "menus/cSeasonMenu.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <type_traits>
 
-#include "SpriteUV.h"
-#include "cButton.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cButton.h"
 #include "menus/cMenuLayers.h"
-#include "cKivVibrate.h"
-#include "cLevelMenu.h"
-#include "cProfile.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "services/cKivVibrate.h"
+#include "menus/cLevelMenu.h"
+#include "profile/cProfile.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 #include "engine/Touch.h"
 
 namespace {

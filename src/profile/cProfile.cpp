@@ -1,4 +1,4 @@
-#include "cProfile.h"
+#include "profile/cProfile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "cKivConvert.h"
-#include "cPlatformBridge.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "data/cKivConvert.h"
+#include "core/cPlatformBridge.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -1,9 +1,9 @@
-#include "cAdsControl.h"
+#include "services/cAdsControl.h"
 
-#include "cAdsCallbacks.h"
-#include "cKivVibrate.h"
-#include "cKivadsAndroidAdmob.h"
-#include "cProfile.h"
+#include "services/cAdsCallbacks.h"
+#include "services/cKivVibrate.h"
+#include "services/cKivadsAndroidAdmob.h"
+#include "profile/cProfile.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "cAnimateClip.h"
+#include "widgets/cAnimateClip.h"
 
 #include <memory>
 
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cText.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "widgets/cText.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 namespace {
 

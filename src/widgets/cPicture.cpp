@@ -1,10 +1,10 @@
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "SpriteUV.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "data/cXmlNode.h"
 #include "engine/Director.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/EventTouch.h"
@@ -12,8 +12,8 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
-#include "cMusic.h"
-#include "cText.h"
+#include "audio/cMusic.h"
+#include "widgets/cText.h"
 
 using engine::Rect;
 using engine::Vec2;

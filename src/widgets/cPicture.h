@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cTimeLine.h"
-#include "ePictureClickStatus.h"
+#include "widgets/cTimeLine.h"
+#include "widgets/ePictureClickStatus.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
-#include "sParticle.h"
+#include "widgets/sParticle.h"
 
 class cXmlNode;
 class cText;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "HeadlessAudioEngine.h"
-#include "cAppDelegate.h"
-#include "cBoard.h"
-#include "cGameRoot.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "app/cAppDelegate.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

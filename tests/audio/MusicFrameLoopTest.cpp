@@ -2,9 +2,9 @@
 // fades run from the director's frames and channels end after the files' real durations.
 #include <gtest/gtest.h>
 
-#include "HeadlessAudioEngine.h"
-#include "cMusic.h"
-#include "cMusicControl.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "audio/cMusic.h"
+#include "audio/cMusicControl.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "BoardFixture.h"
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 using namespace boardtest;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ArenaFixture.h"
-#include "cEnBullet.h"
+#include "entities/cEnBullet.h"
 
 using namespace arena;
 

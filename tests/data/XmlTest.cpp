@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 #include "data/TempDir.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"

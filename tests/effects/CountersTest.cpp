@@ -1,9 +1,9 @@
 // Counters, gold into lives, bones and wings, deaths and their analytics names, pit stops and
 // what a respawn restores, the open doors, the factories and the boss bar.
 #include "EffectsFixture.h"
-#include "cMusic.h"
-#include "cProgressBar.h"
-#include "cText.h"
+#include "audio/cMusic.h"
+#include "widgets/cProgressBar.h"
+#include "widgets/cText.h"
 
 using fxtest::EffectsFixture;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "bullets/ArenaFixture.h"
-#include "cEnBullet.h"
-#include "cEnEnemy.h"
-#include "cEnGhost.h"
-#include "cEnGolem.h"
-#include "cEnSpider.h"
+#include "entities/cEnBullet.h"
+#include "entities/cEnEnemy.h"
+#include "entities/cEnGhost.h"
+#include "entities/cEnGolem.h"
+#include "entities/cEnSpider.h"
 
 using namespace arena;
 

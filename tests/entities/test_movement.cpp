@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cGravityMove.h"
-#include "cPathMove.h"
-#include "cRandomeMove.h"
-#include "cXmlNode.h"
+#include "entities/cGravityMove.h"
+#include "entities/cPathMove.h"
+#include "entities/cRandomeMove.h"
+#include "data/cXmlNode.h"
 #include "engine/Random.h"
 
 namespace {

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "cEnBridge.h"
-#include "cEnButton.h"
-#include "cEnCrash.h"
-#include "cEnGravity.h"
-#include "cEnTeleport.h"
-#include "eTypeObjectInLine.h"
+#include "entities/cEnBridge.h"
+#include "entities/cEnButton.h"
+#include "entities/cEnCrash.h"
+#include "entities/cEnGravity.h"
+#include "entities/cEnTeleport.h"
+#include "entities/eTypeObjectInLine.h"
 
 namespace {
 

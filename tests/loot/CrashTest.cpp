@@ -3,11 +3,11 @@
 #include <map>
 
 #include "LootFixture.h"
-#include "cEnBullet.h"
-#include "cEnCrash.h"
-#include "cEnEnemy.h"
-#include "cEnLut.h"
-#include "SpriteUV.h"
+#include "entities/cEnBullet.h"
+#include "entities/cEnCrash.h"
+#include "entities/cEnEnemy.h"
+#include "entities/cEnLut.h"
+#include "widgets/SpriteUV.h"
 
 namespace loottest {
 namespace {

@@ -1,10 +1,10 @@
 // Every loot kind placed from a level file: each becomes its class with its record's kind
 // and rests or runs as placed.
 #include "LootFixture.h"
-#include "cEnAxe.h"
-#include "cEnCrash.h"
-#include "cEnJumper.h"
-#include "cEnLut.h"
+#include "entities/cEnAxe.h"
+#include "entities/cEnCrash.h"
+#include "entities/cEnJumper.h"
+#include "entities/cEnLut.h"
 
 namespace loottest {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "LootFixture.h"
-#include "cEnAxe.h"
-#include "cEnJumper.h"
+#include "entities/cEnAxe.h"
+#include "entities/cEnJumper.h"
 
 namespace loottest {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cAdsControl.h"
-#include "cPicture.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "services/cAdsControl.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

@@ -3,12 +3,12 @@
 // screens wired into it.
 #include <gtest/gtest.h>
 
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 #include "LevelCompleteFixture.h"
-#include "cAppDelegate.h"
+#include "app/cAppDelegate.h"
 #include "support/LaunchedGame.h"
-#include "cBoard.h"
-#include "cGameRoot.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
 
 class RootScreenFixture : public LaunchedGame<ScreenBridge> {
 protected:

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cAppDelegate.h"
-#include "cButton.h"
-#include "cGameRoot.h"
-#include "cLevelMenu.h"
-#include "cProfile.h"
-#include "cSeasonMenu.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "app/cAppDelegate.h"
+#include "widgets/cButton.h"
+#include "app/cGameRoot.h"
+#include "menus/cLevelMenu.h"
+#include "profile/cProfile.h"
+#include "menus/cSeasonMenu.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

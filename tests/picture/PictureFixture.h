@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cXmlNode.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "data/cXmlNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

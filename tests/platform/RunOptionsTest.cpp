@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "RunOptions.h"
+#include "platform/headless/RunOptions.h"
 
 namespace {
 

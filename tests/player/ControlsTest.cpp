@@ -1,6 +1,6 @@
 // The action buttons, the add-on menu, the zoom, the layouts and the player's re-creation.
 #include "PlayerFixture.h"
-#include "cMusicControl.h"
+#include "audio/cMusicControl.h"
 
 using namespace playertest;
 

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "SpriteUV.h"
-#include "cAppDelegate.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cEnPlayerFly.h"
-#include "cEnPlayerGhost.h"
-#include "cPicture.h"
-#include "cProfile.h"
+#include "widgets/SpriteUV.h"
+#include "app/cAppDelegate.h"
+#include "board/cBoard.h"
+#include "entities/cEnPlayer.h"
+#include "entities/cEnPlayerFly.h"
+#include "entities/cEnPlayerGhost.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "cAdsCallbacks.h"
-#include "cAdsControl.h"
-#include "cKivads.h"
-#include "cKivadsAndroidAdmob.h"
-#include "cProfile.h"
+#include "services/cAdsCallbacks.h"
+#include "services/cAdsControl.h"
+#include "services/cKivads.h"
+#include "services/cKivadsAndroidAdmob.h"
+#include "profile/cProfile.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "cBoard.h"
-#include "cPlatformBridge.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "board/cBoard.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"

@@ -1,9 +1,9 @@
 // Falling blocks and cubes in a real world.
 #include "TrapsFixture.h"
-#include "cEnCube.h"
-#include "cEnGravity.h"
-#include "cEnPlayer.h"
-#include "cEnPlayerFly.h"
+#include "entities/cEnCube.h"
+#include "entities/cEnGravity.h"
+#include "entities/cEnPlayer.h"
+#include "entities/cEnPlayerFly.h"
 
 using namespace trapstest;
 

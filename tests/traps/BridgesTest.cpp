@@ -1,7 +1,7 @@
 // Bridges and doors driven by their path controllers and links.
 #include "TrapsFixture.h"
-#include "cEnBridge.h"
-#include "cPathMove.h"
+#include "entities/cEnBridge.h"
+#include "entities/cPathMove.h"
 
 using namespace trapstest;
 

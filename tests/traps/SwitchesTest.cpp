@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "TrapsFixture.h"
-#include "cEnBullet.h"
-#include "cEnButton.h"
-#include "cEnCube.h"
-#include "cPathMove.h"
+#include "entities/cEnBullet.h"
+#include "entities/cEnButton.h"
+#include "entities/cEnCube.h"
+#include "entities/cPathMove.h"
 
 using namespace trapstest;
 

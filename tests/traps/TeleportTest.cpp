@@ -1,9 +1,9 @@
 // Teleport pads with the real egg, and trigger zones.
 #include "TrapsFixture.h"
-#include "cEnBullet.h"
-#include "cEnPlayer.h"
-#include "cEnTeleport.h"
-#include "cEnTrigger.h"
+#include "entities/cEnBullet.h"
+#include "entities/cEnPlayer.h"
+#include "entities/cEnTeleport.h"
+#include "entities/cEnTrigger.h"
 
 using namespace trapstest;
 

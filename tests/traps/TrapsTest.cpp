@@ -1,8 +1,8 @@
 // Spikes, saws and presses in a real world.
 #include "TrapsFixture.h"
-#include "cEnPress.h"
-#include "cEnSaw.h"
-#include "cEnSpikes.h"
+#include "entities/cEnPress.h"
+#include "entities/cEnSaw.h"
+#include "entities/cEnSpikes.h"
 
 using namespace trapstest;
 

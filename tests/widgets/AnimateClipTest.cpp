@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cAnimateClip.h"
-#include "cPicture.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cAnimateClip.h"
+#include "widgets/cPicture.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -1,7 +1,7 @@
 // The language service: clamped language index and the lookup rule of the string table.
 #include <gtest/gtest.h>
 
-#include "cLocalize.h"
+#include "data/cLocalize.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "GameSession.h"
+#include "platform/headless/GameSession.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 
-#include "cAppDelegate.h"
-#include "cDesktopBridge.h"
-#include "cRecordingBridge.h"
+#include "app/cAppDelegate.h"
+#include "platform/headless/cDesktopBridge.h"
+#include "platform/headless/cRecordingBridge.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"

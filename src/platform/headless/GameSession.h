@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "InputScript.h"
-#include "RunOptions.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/RunOptions.h"
 #include "engine/Renderer.h"
 
 class cDesktopBridge;

@@ -1,4 +1,4 @@
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 
 #include "engine/FileUtils.h"
 #include "engine/WavInfo.h"

@@ -1,10 +1,10 @@
-#include "cJniEntry.h"
+#include "platform/jni/cJniEntry.h"
 
 #include <memory>
 
-#include "cJniBridge.h"
-#include "cKivVibrate.h"
-#include "cKivadsAndroidAdmob.h"
+#include "platform/jni/cJniBridge.h"
+#include "services/cKivVibrate.h"
+#include "services/cKivadsAndroidAdmob.h"
 
 namespace {
 std::unique_ptr<cJniBridge> g_bridge;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 
 struct Mix_Chunk;
 

@@ -1,11 +1,11 @@
-#include "SdlPlayer.h"
+#include "platform/sdl/SdlPlayer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
-#include "GameSession.h"
+#include "platform/headless/GameSession.h"
 
 SdlPlayer::SdlPlayer(const RunOptions& options) : options_(options) {}
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "RunOptions.h"
-#include "SdlAudioEngine.h"
-#include "SdlInput.h"
-#include "SdlWindow.h"
+#include "platform/headless/RunOptions.h"
+#include "platform/sdl/SdlAudioEngine.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 
 class GameSession;
 
