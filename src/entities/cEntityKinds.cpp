@@ -112,6 +112,24 @@ bool cEntityKinds::isKnown(long long type) {
     return false;
 }
 
+std::string cEntityKinds::knownNumbers() {
+    // The kinds, with runs of three or more as a range, then the markers one by one.
+    std::string out;
+    auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
+    for (int i = 0; i < kKindCount;) {
+        int j = i;
+        while (j + 1 < kKindCount && kKinds[j + 1].number == kKinds[j].number + 1) ++j;
+        if (j >= i + 2) {
+            add(std::to_string(kKinds[i].number) + "-" + std::to_string(kKinds[j].number));
+        } else {
+            for (int k = i; k <= j; ++k) add(std::to_string(kKinds[k].number));
+        }
+        i = j + 1;
+    }
+    for (int m : kMarks) add(std::to_string(m));
+    return out;
+}
+
 const cEntityKinds::sKind* cEntityKinds::begin() { return kKinds; }
 const cEntityKinds::sKind* cEntityKinds::end() { return kKinds + kKindCount; }
 

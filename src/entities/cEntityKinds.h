@@ -1,6 +1,8 @@
 #pragma once
 // The entity kinds of the level files, read from the one list of kinds (EntityKinds.inc):
 // which class a kind number builds, with which game type, and which numbers are known.
+#include <string>
+
 #include "entities/eTypeObjectInLine.h"
 
 class cEntity;
@@ -21,6 +23,8 @@ public:
     static const sKind* find(int type);
     // True for every number of the list: the kinds and the markers (respawn points).
     static bool isKnown(long long type);
+    // The known numbers for messages, runs of consecutive ones joined: "0-37, 99, 100, 101".
+    static std::string knownNumbers();
     // Every kind that builds an entity, in the list's order.
     static const sKind* begin();
     static const sKind* end();

@@ -154,10 +154,11 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
         const pugi::xml_node at = setting ? setting : object;
         if (!isKnownType(type)) {
             walker.error(at, "TypeObj", "unknown object type " + std::to_string(type) +
-                                            ": no class has this number (0-37, 99, 100, 101); nothing is created");
+                                            ": no class has this number (" + cEntityKinds::knownNumbers() +
+                                            "); nothing is created");
             continue;
         }
-        if (type >= 100) continue;  // positions only
+        if (!cEntityKinds::find(static_cast<int>(type))) continue;  // positions only
         // A bad number is named where it is written, not again for the objects that inherit it.
         if ((typeMove < 0 || typeMove > 2) && !moveReported) {
             walker.error(at, "TypeMove", "TypeMove " + std::to_string(typeMove) +

@@ -369,6 +369,7 @@ TEST(EntityKinds, TheListAndTheTableAgree) {
         EXPECT_FALSE(cEntityKinds::isKnown(n)) << n;
     EXPECT_EQ(cEntityKinds::find(-1), nullptr);
     EXPECT_EQ(cEntityKinds::find(1 << 30), nullptr);
+    EXPECT_EQ(cEntityKinds::knownNumbers(), "0-37, 99, 100, 101");
 }
 
 TEST_F(LevelFiles, JointChildrenTakeTheirKindFromTheBoard) {
