@@ -4,5 +4,7 @@
 namespace units {
 constexpr float kPixelsPerMeter = 32.f;
 constexpr float kMeterPerPixel = 1.f / kPixelsPerMeter;  // 0.03125, exact in binary
-constexpr float kRadToNodeDeg = -57.29578f;               // node degrees, clockwise
+constexpr float kDegPerRad = 57.29578f;
+constexpr float kRadPerDeg = 0.017453292f;
+constexpr float kRadToNodeDeg = -kDegPerRad;  // node degrees turn clockwise
 }  // namespace units

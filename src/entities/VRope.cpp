@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "core/Units.h"
 #include "widgets/SpriteUV.h"
 #include "widgets/cPicture.h"
 #include "engine/Texture2D.h"
 
 namespace {
-constexpr float kMetresToPixels = 32.f;
-constexpr float kRadToPictureDeg = -57.29578f;
 constexpr int kPixelsPerPoint = 20;
 constexpr int kRelaxPasses = 4;
 }  // namespace
@@ -24,8 +23,8 @@ VRope::VRope(b2DistanceJoint* joint, cPicture* picture) : ropePicture(picture), 
     if (!joint) return;
     bodyA = joint->GetBodyA();
     bodyB = joint->GetBodyB();
-    const b2Vec2 pa = kMetresToPixels * bodyA->GetPosition();
-    const b2Vec2 pb = kMetresToPixels * bodyB->GetPosition();
+    const b2Vec2 pa = units::kPixelsPerMeter * bodyA->GetPosition();
+    const b2Vec2 pb = units::kPixelsPerMeter * bodyB->GetPosition();
     const engine::Vec2 a(pa.x, pa.y), b(pb.x, pb.y);
     createRope(a, b, a.distance(b));
 }
@@ -80,7 +79,7 @@ void VRope::createRope(const engine::Vec2& a, const engine::Vec2& b, float lengt
             const VPoint* pa = stick->getPointA();
             const VPoint* pb = stick->getPointB();
             seg->sprite->setPosition(engine::Vec2((pa->x + pb->x) * 0.5f, (pa->y + pb->y) * 0.5f));
-            seg->sprite->setRotation(std::atan2(pa->y - pb->y, pa->x - pb->x) * kRadToPictureDeg);
+            seg->sprite->setRotation(std::atan2(pa->y - pb->y, pa->x - pb->x) * units::kRadToNodeDeg);
         }
         segmentPictures.push_back(seg);
         seg->showPicture();
@@ -89,8 +88,8 @@ void VRope::createRope(const engine::Vec2& a, const engine::Vec2& b, float lengt
 
 void VRope::updateWithPreIntegratedGravity(float dt, float gx, float gy) {
     if (!ropeJoint) return;
-    const b2Vec2 a = kMetresToPixels * ropeJoint->GetAnchorA();
-    const b2Vec2 b = kMetresToPixels * ropeJoint->GetAnchorB();
+    const b2Vec2 a = units::kPixelsPerMeter * ropeJoint->GetAnchorA();
+    const b2Vec2 b = units::kPixelsPerMeter * ropeJoint->GetAnchorB();
     updateWithPoints(engine::Vec2(a.x, a.y), engine::Vec2(b.x, b.y), dt * gx, dt * gy);
 }
 
@@ -118,6 +117,6 @@ void VRope::updateSprites() {
         if (!seg->sprite) continue;
         seg->sprite->setTextureRect(seg->rect);
         seg->sprite->setPosition(engine::Vec2((pa->x + pb->x) * 0.5f, (pa->y + pb->y) * 0.5f));
-        seg->sprite->setRotation(std::atan2(v.y, v.x) * kRadToPictureDeg);
+        seg->sprite->setRotation(std::atan2(v.y, v.x) * units::kRadToNodeDeg);
     }
 }

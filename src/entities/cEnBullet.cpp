@@ -144,7 +144,7 @@ void cEnBullet::home(float dt) {
     if (!body) return;
     const engine::Vec2 skull = cEntityBoard::aimPoint();
     const b2Vec2 at = body->GetPosition();
-    b2Vec2 to(skull.x / cEnemyKit::kPixelsPerMetre - at.x, skull.y / cEnemyKit::kPixelsPerMetre - at.y);
+    b2Vec2 to(skull.x / units::kPixelsPerMeter - at.x, skull.y / units::kPixelsPerMeter - at.y);
     float current = body->GetAngle();
     if (to.Normalize() > b2_epsilon) {
         const float target = std::atan2(to.y, to.x);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Units.h"
 #include "entities/cEntityBoard.h"
 #include "entities/cEnPlayer.h"
 #include "widgets/cPicture.h"
@@ -10,14 +11,12 @@
 
 namespace {
 
-constexpr float kPixelsPerMetre = 32.f;
-constexpr float kRadToDeg = 57.29578f;
 // How far the coffin's pupils look towards the skull (pixels), and the point of the coffin
 // picture they look from.
 constexpr float kEyeReach = 9.f;
 const engine::Vec2 kEyeCentre(67.f, 253.f);
 
-engine::Vec2 toPixels(const b2Vec2& v) { return engine::Vec2(v.x * kPixelsPerMetre, v.y * kPixelsPerMetre); }
+engine::Vec2 toPixels(const b2Vec2& v) { return engine::Vec2(v.x * units::kPixelsPerMeter, v.y * units::kPixelsPerMeter); }
 
 // One step of the walk that spreads spawned objects: the previous velocity plus a random
 // direction scaled by the new object's mass. A (nearly) zero direction stays as it is.
@@ -178,7 +177,7 @@ void cEnCrash::breakVase() {
     if (!board || !body) return;
     board->AddEntityForDeleteFromLevel(this);
     const engine::Vec2 p = toPixels(body->GetPosition());
-    const float angleDeg = body->GetAngle() * kRadToDeg;
+    const float angleDeg = body->GetAngle() * units::kDegPerRad;
     const b2Vec2 half = 0.5f * body->GetLinearVelocity();
     const float w = body->GetAngularVelocity();
     for (int i = 1; i <= 4; ++i) {
@@ -206,7 +205,7 @@ void cEnCrash::breakIntoPieces(const char* prefix, b2Vec2 start, float stepFacto
     if (!board || !body) return;
     board->AddEntityForDeleteFromLevel(this);
     const engine::Vec2 p = toPixels(body->GetPosition());
-    const float angleDeg = body->GetAngle() * kRadToDeg;
+    const float angleDeg = body->GetAngle() * units::kDegPerRad;
     const float w = body->GetAngularVelocity();
     b2Vec2 v = start;
     for (int i = 1; i <= 4; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Units.h"
 #include "widgets/SpriteUV.h"
 #include "widgets/cAnimateClip.h"
 #include "entities/cEntityBoard.h"
@@ -12,12 +13,10 @@
 
 namespace {
 
-constexpr float kPx = 32.f;
-constexpr float kM = 0.03125f;
 // Where the egg's body waits while the fly carries the player.
 const b2Vec2 kParkedAt(-50000.f, -50000.f);
 
-engine::Vec2 pixels(const b2Vec2& m) { return engine::Vec2(m.x * kPx, m.y * kPx); }
+engine::Vec2 pixels(const b2Vec2& m) { return engine::Vec2(m.x * units::kPixelsPerMeter, m.y * units::kPixelsPerMeter); }
 
 bool ignoredTag(const cGamePhisicObj* t) { return !t || t->isSensor || t->type == GameObjStatic; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Units.h"
 #include "widgets/SpriteUV.h"
 #include "entities/cEntityBoard.h"
 #include "entities/cEnPlayer.h"
@@ -84,5 +85,5 @@ void cEnPlayerFly::beginContact(cGamePhisicObj* other, cGamePhisicObj* mine, sPh
     if (other->type != GameObjEnemy && (other->isSensor || other->type == GameObjStatic)) return;
     if (mine->id != 2 || !player) return;
     const float y = picture ? picture->pos.y : 0.f;
-    if (contact.points[0].y * 32.f < y) player->crashFly(contact.points[0]);
+    if (contact.points[0].y * units::kPixelsPerMeter < y) player->crashFly(contact.points[0]);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Units.h"
 #include "widgets/SpriteUV.h"
 #include "entities/cEntityBoard.h"
 #include "entities/cEnPlayer.h"
@@ -134,7 +135,7 @@ void cEnPlayerGhost::move_to_player() {
     if (!body || !player) return;
     const engine::Vec2 target = player->getCurrentPlayerPos();
     const b2Vec2 here = body->GetPosition();
-    const b2Vec2 way(target.x - here.x * 32.f, target.y - here.y * 32.f);
+    const b2Vec2 way(target.x - here.x * units::kPixelsPerMeter, target.y - here.y * units::kPixelsPerMeter);
     const float length = way.Length();
     if (body->GetType() != b2_staticBody && length > 0.f) {
         body->SetLinearVelocity((25.f / length) * way);

@@ -12,7 +12,7 @@ void cEnemyKit::playSound(cIdol* entity, const char* name, float seconds, bool e
 }
 
 engine::Vec2 cEnemyKit::pixels(const b2Vec2& m) {
-    return engine::Vec2(m.x * kPixelsPerMetre, m.y * kPixelsPerMetre);
+    return engine::Vec2(m.x * units::kPixelsPerMeter, m.y * units::kPixelsPerMeter);
 }
 
 engine::Vec2 cEnemyKit::bodyPos(const cIdol* entity) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/Units.h"
 #include "engine/Types.h"
 
 class cIdol;
@@ -12,7 +13,6 @@ class cGamePhisicObj;
 
 class cEnemyKit {
 public:
-    static constexpr float kPixelsPerMetre = 32.f;
     // Enemies never step more than this in one frame (seconds).
     static constexpr float kMaxStep = 0.03f;
 

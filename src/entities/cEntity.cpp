@@ -34,7 +34,7 @@ std::shared_ptr<const std::vector<b2Vec2>> readPoints(cXmlNode* element, const c
     forEachChildOf(element, name, [&](cXmlNode& n) {
         engine::Vec2 v;
         n.getAtribute(v, "Pos");
-        pts->emplace_back(v.x * scale * kPixelsToMetres, v.y * scale * kPixelsToMetres);
+        pts->emplace_back(v.x * scale * units::kMeterPerPixel, v.y * scale * units::kMeterPerPixel);
     });
     return pts;
 }
@@ -172,8 +172,8 @@ void cEntity::readEntitySetting(cXmlNode* s, float& indexScale) {
 
 void cEntity::readJointSetting(cXmlNode* s) {
     engine::Vec2 v;
-    if (s->getAtribute(v, "LocalAnchorA")) localAnchorA.Set(v.x * kPixelsToMetres, v.y * kPixelsToMetres);
-    if (s->getAtribute(v, "LocalAnchorB")) localAnchorB.Set(v.x * kPixelsToMetres, v.y * kPixelsToMetres);
+    if (s->getAtribute(v, "LocalAnchorA")) localAnchorA.Set(v.x * units::kMeterPerPixel, v.y * units::kMeterPerPixel);
+    if (s->getAtribute(v, "LocalAnchorB")) localAnchorB.Set(v.x * units::kMeterPerPixel, v.y * units::kMeterPerPixel);
     if (s->getAtribute(v, "Axis")) axis.Set(v.x, v.y);
     s->getAtribute(connectIdBody, "ConnectIdBody");
     s->getAtribute(collideConnected, "CollideConnected");
@@ -198,7 +198,7 @@ void cEntity::createMoveController(cXmlNode* moveElement) {
     }
     move = ownMove.get();
     if (!move) return;
-    move->updatePos(b2Vec2(pos.x * kPixelsToMetres, pos.y * kPixelsToMetres), 0.f);
+    move->updatePos(b2Vec2(pos.x * units::kMeterPerPixel, pos.y * units::kMeterPerPixel), 0.f);
     move->loadXML(moveElement);
 }
 
@@ -208,7 +208,7 @@ void cEntity::create_phisic_obj(b2World* world) {
     b2BodyDef def;
     // A body type outside static / kinematic / dynamic is built static.
     def.type = (typeBody == 1) ? b2_kinematicBody : (typeBody == 2) ? b2_dynamicBody : b2_staticBody;
-    def.position = finite(b2Vec2(pos.x * kPixelsToMetres, pos.y * kPixelsToMetres));
+    def.position = finite(b2Vec2(pos.x * units::kMeterPerPixel, pos.y * units::kMeterPerPixel));
     def.angle = finite(angle * kDegToRad);
     bodyTag.type = gameType;
     bodyTag.owner = this;
@@ -262,7 +262,7 @@ void cEntity::createShapeFixtures() {
     } else if (typeFixture == 1) {
         if (!(radius >= 0.f) || !std::isfinite(radius)) return;
         b2CircleShape circle;
-        circle.m_radius = radius * kPixelsToMetres;
+        circle.m_radius = radius * units::kMeterPerPixel;
         def.shape = &circle;
         body->CreateFixture(&def);
     }

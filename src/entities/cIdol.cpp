@@ -47,23 +47,23 @@ void cIdol::updatePos(engine::Vec2 pixelPos, float angleDeg) {
 void cIdol::directPos(engine::Vec2 pixelPos, float a) {
     b2Body* body = getBody();
     if (!body) return;
-    body->SetTransform(finite(b2Vec2(pixelPos.x * kPixelsToMetres, pixelPos.y * kPixelsToMetres)), finite(a));
+    body->SetTransform(finite(b2Vec2(pixelPos.x * units::kMeterPerPixel, pixelPos.y * units::kMeterPerPixel)), finite(a));
     const b2Vec2& p = body->GetPosition();
-    updatePos(engine::Vec2(p.x * kMetresToPixels, p.y * kMetresToPixels), body->GetAngle());
+    updatePos(engine::Vec2(p.x * units::kPixelsPerMeter, p.y * units::kPixelsPerMeter), body->GetAngle());
 }
 
 engine::Vec2 cIdol::GetDirectPos() {
     b2Body* body = getBody();
     if (!body) return engine::Vec2();
     const b2Vec2& p = body->GetPosition();
-    return engine::Vec2(p.x * kMetresToPixels, p.y * kMetresToPixels);
+    return engine::Vec2(p.x * units::kPixelsPerMeter, p.y * units::kPixelsPerMeter);
 }
 
 bool cIdol::updatePicturePos(const engine::Rect& visible) {
     b2Body* body = getBody();
     if (!body) return false;
     const b2Vec2& p = body->GetPosition();
-    const engine::Vec2 position(p.x * kMetresToPixels, p.y * kMetresToPixels);
+    const engine::Vec2 position(p.x * units::kPixelsPerMeter, p.y * units::kPixelsPerMeter);
     const bool on = visible.containsPoint(position);
     if (picture && picture->sprite) {
         engine::Sprite* sprite = picture->sprite;
@@ -71,7 +71,7 @@ bool cIdol::updatePicturePos(const engine::Rect& visible) {
         else if (typeFixture == 1) sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         sprite->setPosition(position);
         picture->pos = position;
-        const float rotation = body->GetAngle() * kRadToPictureDeg;
+        const float rotation = body->GetAngle() * units::kRadToNodeDeg;
         picture->rotate = rotation;
         sprite->setRotation(rotation);
         sprite->setVisible(on);

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "core/Units.h"
 #include "data/cXmlNode.h"
 
 namespace {
-constexpr float kPixelsToMetres = 0.03125f;
 constexpr float kArrivalDistance = 0.15f;
 }  // namespace
 
@@ -84,7 +84,7 @@ void cPathMove::setTypeDirectionMove(eIdolMoveDirectionType type) {
 }
 
 void cPathMove::correct_pos(b2Vec2 offsetPixels) {
-    for (b2Vec2& p : points) p += kPixelsToMetres * offsetPixels;
+    for (b2Vec2& p : points) p += units::kMeterPerPixel * offsetPixels;
     start();
 }
 
@@ -105,7 +105,7 @@ int cPathMove::loadXML(cXmlNode* element) {
         cXmlNode pointNode(p);
         engine::Vec2 v;
         pointNode.getAtribute(v, "Pos");
-        points.emplace_back(v.x * kPixelsToMetres, v.y * kPixelsToMetres);
+        points.emplace_back(v.x * units::kMeterPerPixel, v.y * units::kMeterPerPixel);
     }
     start();
     return 0;

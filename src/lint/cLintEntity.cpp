@@ -42,8 +42,8 @@ std::vector<sPoint> readPoints(const pugi::xml_node& list, double scale) {
         p.node = c;
         double x = 0, y = 0;
         cLintWalker::vecValue(c, "Pos", x, y);
-        p.x = float(x * scale * cIdolFilter::kPixelsToMetres);
-        p.y = float(y * scale * cIdolFilter::kPixelsToMetres);
+        p.x = float(x * scale * units::kMeterPerPixel);
+        p.y = float(y * scale * units::kMeterPerPixel);
         out.push_back(p);
     }
     return out;
