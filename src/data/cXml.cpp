@@ -1,5 +1,7 @@
 #include "data/cXml.h"
 
+#include <memory>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +56,16 @@ cXml* cXml::loadXML(const std::string& path, bool fromPackage) {
         doc->parsed_ = bool(r);
     }
     return doc;
+}
+
+cXml* cXml::open(const std::string& path, bool fromPackage) {
+    std::unique_ptr<cXml> own;
+    cXml* loader = m_this;
+    if (!loader) {
+        own.reset(new cXml());
+        loader = own.get();
+    }
+    return loader->loadXML(path, fromPackage);
 }
 
 cXmlNode* cXml::getNode(const char* name) {

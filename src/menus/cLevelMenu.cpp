@@ -15,15 +15,7 @@ namespace {
 
 // Documents are made through the registered document; a loader of our own is used when
 // none is registered.
-cXml* openDocument(const std::string& path) {
-    std::unique_ptr<cXml> own;
-    cXml* loader = cSingleton<cXml>::m_this;
-    if (!loader) {
-        own.reset(new cXml());
-        loader = own.get();
-    }
-    return loader->loadXML(path, false);
-}
+cXml* openDocument(const std::string& path) { return cXml::open(path, false); }
 
 }  // namespace
 

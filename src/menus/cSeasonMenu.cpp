@@ -23,15 +23,7 @@ const char* const kLevelMenuFile = "xml/menulevel.xml";
 const char* const kSeasonButtons[] = {"SeasonOneButton", "SeasonTwoButton", "SeasonThreeButton",
                                       "SeasonFourButton"};
 
-cXml* openDocument(const std::string& path) {
-    std::unique_ptr<cXml> own;
-    cXml* loader = cSingleton<cXml>::m_this;
-    if (!loader) {
-        own.reset(new cXml());
-        loader = own.get();
-    }
-    return loader->loadXML(path, false);
-}
+cXml* openDocument(const std::string& path) { return cXml::open(path, false); }
 
 cProfile* profile() { return cSingleton<cProfile>::m_this; }
 

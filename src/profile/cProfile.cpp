@@ -133,20 +133,12 @@ void cProfile::setAsideBadCopy(const cXml& copy) {
 }
 
 void cProfile::ChkVersion(const std::string& path) {
-    // Documents are loaded through the registered document; the first one is made here when
-    // nobody has registered one yet.
-    std::unique_ptr<cXml> loaderOwner;
-    cXml* loader = cSingleton<cXml>::m_this;
-    if (!loader) {
-        loaderOwner.reset(new cXml());
-        loader = loaderOwner.get();
-    }
-    cXml* templ = loader->loadXML(path, true);
-    cXml* saved = loader->loadXML(path, false);
+    cXml* templ = cXml::open(path, true);
+    cXml* saved = cXml::open(path, false);
     if (saved->isSavedCopy() && (!saved->isParsed() || !saved->getElement("main"))) {
         setAsideBadCopy(*saved);
         delete saved;
-        saved = loader->loadXML(path, true);
+        saved = cXml::open(path, true);
     }
 
     delete document;
