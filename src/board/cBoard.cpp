@@ -1,6 +1,6 @@
 #include "board/cBoard.h"
 
-#include "entities/cIdolMove.h"
+#include "entities/movement/cIdolMove.h"
 #include "audio/cMusic.h"
 #include "profile/cProfile.h"
 #include "engine/Director.h"

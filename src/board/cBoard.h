@@ -20,7 +20,7 @@
 #include "board/sLevelLine.h"
 #include "entities/sObjectInLine.h"
 #include "entities/sPhisicsContact.h"
-#include "entities/sPlayers.h"
+#include "entities/player/sPlayers.h"
 #include "board/sExplosionParts.h"
 #include "board/sParticleKiv.h"
 #include "board/sSoundVolumeEffect.h"

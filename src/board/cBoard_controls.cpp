@@ -2,7 +2,7 @@
 // mirrored layouts and the zoom.
 #include "widgets/SpriteUV.h"
 #include "board/cBoard.h"
-#include "entities/cEnPlayer.h"
+#include "entities/player/cEnPlayer.h"
 #include "audio/cMusicControl.h"
 #include "widgets/cPicture.h"
 #include "profile/cProfile.h"

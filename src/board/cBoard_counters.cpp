@@ -5,7 +5,7 @@
 
 #include "widgets/SpriteUV.h"
 #include "board/cBoard.h"
-#include "entities/cEnBullet.h"
+#include "entities/enemies/cEnBullet.h"
 #include "entities/cEntity.h"
 #include "data/cKivConvert.h"
 #include "widgets/cPicture.h"

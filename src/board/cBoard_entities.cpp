@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "board/cBoard.h"
-#include "entities/cEnPlayer.h"
+#include "entities/player/cEnPlayer.h"
 #include "entities/cEntity.h"
 #include "entities/cGamePhisicObj.h"
 #include "board/cBoardXml.h"
-#include "entities/cIdolMove.h"
+#include "entities/movement/cIdolMove.h"
 #include "widgets/cPicture.h"
 #include "profile/cProfile.h"
 #include "widgets/SpriteUV.h"

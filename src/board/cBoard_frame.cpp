@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "board/cBoard.h"
-#include "entities/cEnPlayer.h"
+#include "entities/player/cEnPlayer.h"
 #include "data/cKivConvert.h"
 #include "audio/cMusic.h"
 #include "profile/cProfile.h"

@@ -5,12 +5,12 @@
 
 #include "board/cBoard.h"
 #include "board/cBoardXml.h"
-#include "entities/cGravityMove.h"
+#include "entities/movement/cGravityMove.h"
 #include "audio/cMusic.h"
-#include "entities/cPathMove.h"
+#include "entities/movement/cPathMove.h"
 #include "widgets/cPicture.h"
 #include "profile/cProfile.h"
-#include "entities/cRandomeMove.h"
+#include "entities/movement/cRandomeMove.h"
 #include "widgets/SpriteUV.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "widgets/SpriteUV.h"
 #include "board/cBoard.h"
-#include "entities/cEnPlayer.h"
+#include "entities/player/cEnPlayer.h"
 #include "entities/cEntity.h"
 #include "widgets/cPicture.h"
 

@@ -4,12 +4,12 @@
 
 #include "widgets/cAnimateClip.h"
 #include "entities/cEntityKinds.h"
-#include "entities/cGravityMove.h"
+#include "entities/movement/cGravityMove.h"
 #include "entities/cIdolFilter.h"
-#include "entities/cPathMove.h"
+#include "entities/movement/cPathMove.h"
 #include "widgets/SpriteUV.h"
 #include "widgets/cPicture.h"
-#include "entities/cRandomeMove.h"
+#include "entities/movement/cRandomeMove.h"
 #include "data/cXmlNode.h"
 
 using namespace cIdolFilter;

@@ -11,7 +11,7 @@
 #include "engine/Types.h"
 #include "entities/eTypeObjectInLine.h"
 #include "entities/sObjectInLine.h"
-#include "entities/sPlayers.h"
+#include "entities/player/sPlayers.h"
 
 class cEntity;
 class cIdol;

@@ -4,9 +4,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "entities/VRope.h"
+#include "entities/rope/VRope.h"
 #include "entities/cIdolFilter.h"
-#include "entities/cIdolMove.h"
+#include "entities/movement/cIdolMove.h"
 #include "widgets/SpriteUV.h"
 #include "widgets/cPicture.h"
 

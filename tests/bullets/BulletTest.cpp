@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ArenaFixture.h"
-#include "entities/cEnBullet.h"
+#include "entities/enemies/cEnBullet.h"
 
 using namespace arena;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "bullets/ArenaFixture.h"
-#include "entities/cEnBullet.h"
-#include "entities/cEnEnemy.h"
-#include "entities/cEnGhost.h"
-#include "entities/cEnGolem.h"
-#include "entities/cEnSpider.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/enemies/cEnEnemy.h"
+#include "entities/enemies/cEnGhost.h"
+#include "entities/enemies/cEnGolem.h"
+#include "entities/enemies/cEnSpider.h"
 
 using namespace arena;
 

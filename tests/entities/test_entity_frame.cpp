@@ -6,7 +6,7 @@
 
 #include "EntityTestUtil.h"
 #include "widgets/SpriteUV.h"
-#include "entities/cPathMove.h"
+#include "entities/movement/cPathMove.h"
 #include "widgets/cPicture.h"
 
 using namespace enttest;

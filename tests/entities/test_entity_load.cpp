@@ -11,9 +11,9 @@
 
 #include "EntityTestUtil.h"
 #include "widgets/SpriteUV.h"
-#include "entities/VRope.h"
+#include "entities/rope/VRope.h"
 #include "widgets/cAnimateClip.h"
-#include "entities/cPathMove.h"
+#include "entities/movement/cPathMove.h"
 #include "widgets/cPicture.h"
 
 using namespace enttest;

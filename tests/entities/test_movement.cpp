@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "entities/cGravityMove.h"
-#include "entities/cPathMove.h"
-#include "entities/cRandomeMove.h"
+#include "entities/movement/cGravityMove.h"
+#include "entities/movement/cPathMove.h"
+#include "entities/movement/cRandomeMove.h"
 #include "data/cXmlNode.h"
 #include "engine/Random.h"
 

@@ -5,7 +5,7 @@
 
 #include "EntityTestUtil.h"
 #include "widgets/SpriteUV.h"
-#include "entities/VRope.h"
+#include "entities/rope/VRope.h"
 #include "widgets/cPicture.h"
 #include "engine/Texture2D.h"
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "entities/cEnBridge.h"
-#include "entities/cEnButton.h"
-#include "entities/cEnCrash.h"
-#include "entities/cEnGravity.h"
-#include "entities/cEnTeleport.h"
+#include "entities/traps/cEnBridge.h"
+#include "entities/traps/cEnButton.h"
+#include "entities/loot/cEnCrash.h"
+#include "entities/traps/cEnGravity.h"
+#include "entities/traps/cEnTeleport.h"
 #include "entities/eTypeObjectInLine.h"
 
 namespace {

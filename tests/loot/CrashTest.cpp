@@ -3,10 +3,10 @@
 #include <map>
 
 #include "LootFixture.h"
-#include "entities/cEnBullet.h"
-#include "entities/cEnCrash.h"
-#include "entities/cEnEnemy.h"
-#include "entities/cEnLut.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/loot/cEnCrash.h"
+#include "entities/enemies/cEnEnemy.h"
+#include "entities/loot/cEnLut.h"
 #include "widgets/SpriteUV.h"
 
 namespace loottest {

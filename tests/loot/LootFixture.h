@@ -11,7 +11,7 @@
 
 #include "platform/headless/HeadlessAudioEngine.h"
 #include "board/cBoard.h"
-#include "entities/cEnPlayer.h"
+#include "entities/player/cEnPlayer.h"
 #include "entities/cEntity.h"
 #include "widgets/cPicture.h"
 #include "core/cPlatformBridge.h"

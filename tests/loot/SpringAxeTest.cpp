@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "LootFixture.h"
-#include "entities/cEnAxe.h"
-#include "entities/cEnJumper.h"
+#include "entities/loot/cEnAxe.h"
+#include "entities/loot/cEnJumper.h"
 
 namespace loottest {
 namespace {

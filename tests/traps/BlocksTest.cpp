@@ -1,9 +1,9 @@
 // Falling blocks and cubes in a real world.
 #include "TrapsFixture.h"
-#include "entities/cEnCube.h"
-#include "entities/cEnGravity.h"
-#include "entities/cEnPlayer.h"
-#include "entities/cEnPlayerFly.h"
+#include "entities/traps/cEnCube.h"
+#include "entities/traps/cEnGravity.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/player/cEnPlayerFly.h"
 
 using namespace trapstest;
 

@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "TrapsFixture.h"
-#include "entities/cEnBullet.h"
-#include "entities/cEnButton.h"
-#include "entities/cEnCube.h"
-#include "entities/cPathMove.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/traps/cEnButton.h"
+#include "entities/traps/cEnCube.h"
+#include "entities/movement/cPathMove.h"
 
 using namespace trapstest;
 

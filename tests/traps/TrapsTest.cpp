@@ -1,8 +1,8 @@
 // Spikes, saws and presses in a real world.
 #include "TrapsFixture.h"
-#include "entities/cEnPress.h"
-#include "entities/cEnSaw.h"
-#include "entities/cEnSpikes.h"
+#include "entities/traps/cEnPress.h"
+#include "entities/traps/cEnSaw.h"
+#include "entities/traps/cEnSpikes.h"
 
 using namespace trapstest;
 
