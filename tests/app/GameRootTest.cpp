@@ -12,6 +12,7 @@
 #include "support/LaunchedGame.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
+#include "support/Frames.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
     template <class Pred>
     int runUntil(Pred pred, int maxFrames, float dt = 1.f / 60.f) {
         for (int f = 0; f < maxFrames; ++f) {
-            engine::Director::getInstance().mainLoop(dt);
+            stepFrame(dt);
             if (pred()) return f;
         }
         return -1;
@@ -67,7 +68,7 @@ TEST_F(GameRootTest, LaterLaunchSendsReturnInTheFirstFrame) {
 TEST_F(GameRootTest, FrameTimeIsClampedToTenMilliseconds) {
     launch();
     const float before = root->getStartupTimer();
-    engine::Director::getInstance().mainLoop(0.05f);
+    stepFrame(0.05f);
     EXPECT_NEAR(before - root->getStartupTimer(), 0.01f, 1e-6);
 }
 
@@ -160,7 +161,7 @@ TEST_F(GameRootTest, LeaveBoardTearsTheBoardDownOnTheNextFrame) {
     const int idBefore = root->createUniqIdObject();
     root->setGameStatus(LeaveBoard);
     EXPECT_NE(root->getBoard(), nullptr);  // not in the same frame
-    engine::Director::getInstance().mainLoop(1.f / 60.f);
+    stepFrame();
     EXPECT_EQ(root->getBoard(), nullptr);
     EXPECT_EQ(cBoard::m_this, nullptr);
     EXPECT_EQ(root->getGameStatus(), Menus);

@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "support/Frames.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         engine::AudioEngine::install(nullptr);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(1.f / 60.f);
+        stepFrames(n);
     }
 
     HeadlessAudioEngine audio;

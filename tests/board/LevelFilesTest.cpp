@@ -453,7 +453,7 @@ TEST_F(LevelFiles, MalformedFilesLoadWhatTheyCan) {
         board->StartGame();
         EXPECT_GE(board->levelEntities.size(), c.minEntities);
         EXPECT_LE(board->levelEntities.size(), c.maxEntities);
-        for (int i = 0; i < 5; ++i) frame();
+        stepFrames(5);
         board->RestartLevel();
         frame();
         board->RemoveAllEntityFromLevel();

@@ -31,6 +31,7 @@
 #include "services/cKivVibrate.h"
 #include "core/cPlatformBridge.h"
 #include "profile/cProfile.h"
+#include "support/Frames.h"
 
 // The JVM keeps what it allocates until the process ends; the leak checker is told so, and
 // still watches everything else.
@@ -689,7 +690,7 @@ protected:
         JniBridgeTest::TearDown();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(1.f / 60.f);
+        stepFrames(n);
     }
     static bool has(const std::vector<Call>& calls, const Call& c) {
         return std::find(calls.begin(), calls.end(), c) != calls.end();

@@ -21,6 +21,7 @@
 #include "support/LaunchedGame.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
+#include "support/Frames.h"
 
 class SeasonMenuFixture : public LaunchedGame<> {
 protected:
@@ -44,7 +45,7 @@ protected:
         launch();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(1.f / 60.f);
+        stepFrames(n);
     }
     engine::TouchDispatcher& touches() { return engine::Director::getInstance().getTouchDispatcher(); }
     // Down and up at one point, then time for transitions.

@@ -16,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "support/Frames.h"
 
 inline std::string dataFile(const std::string& name) {
     return std::string(EGG_SOURCE_DIR) + "/tests/data_files/picture/" + name;
@@ -68,7 +69,7 @@ protected:
         return ok ? p : nullptr;
     }
     void frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(dt);
+        stepFrames(n, dt);
     }
 
     HeadlessAudioEngine audio;
