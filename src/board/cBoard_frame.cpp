@@ -168,7 +168,7 @@ std::string cBoard::levelDeathKey() const {
 
 void cBoard::EggDead(int player) {
     if (levelStatus != BoardStatusPlay) return;
-    if (cEnPlayer* player = currentPlayer()) player->play_sound_dead();
+    if (cEnPlayer* egg = currentPlayer()) egg->play_sound_dead();
     levelStatus = BoardStatusDeath;
     statusTime = 0.f;
     setMenuButtonActive(false);

@@ -253,9 +253,9 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
     if (lower > upper) std::swap(lower, upper);
     const float speed = finite(child->motorSpeed);
     const float torque = finiteNonNegative(child->maxMotorTorque);
-    const float referenceAngle = finite(child->referenceAngle) * kDegToRad;
-    const float frequencyHz = finiteNonNegative(child->frequencyHz);
-    const float dampingRatio = finiteNonNegative(child->dampingRatio);
+    const float refAngle = finite(child->referenceAngle) * kDegToRad;
+    const float springHz = finiteNonNegative(child->frequencyHz);
+    const float springDamping = finiteNonNegative(child->dampingRatio);
     const float jointLength = finiteNonNegative(child->length);
 
     b2Joint* joint = nullptr;
@@ -286,7 +286,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.localAnchorA = anchorA;
         d.localAnchorB = anchorB;
         d.localAxisA = slideAxis;
-        d.referenceAngle = referenceAngle;
+        d.referenceAngle = refAngle;
         d.enableLimit = child->enableLimit;
         d.lowerTranslation = lower;
         d.upperTranslation = upper;
@@ -304,7 +304,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.localAnchorA = anchorA;
         d.localAnchorB = anchorB;
         d.length = jointLength;
-        if (frequencyHz == 0.f) {
+        if (springHz == 0.f) {
             // Rigid: the length is held exactly.
             d.minLength = d.maxLength = jointLength;
             d.stiffness = 0.f;
@@ -313,7 +313,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
             // A spring around the length, without hard limits.
             d.minLength = 0.f;
             d.maxLength = FLT_MAX;
-            b2LinearStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
+            b2LinearStiffness(d.stiffness, d.damping, springHz, springDamping, parentBody,
                               childBody);
         }
         joint = world->CreateJoint(&d);
@@ -330,7 +330,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.enableMotor = child->enableMotor;
         d.maxMotorTorque = torque;
         d.motorSpeed = speed;
-        b2LinearStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
+        b2LinearStiffness(d.stiffness, d.damping, springHz, springDamping, parentBody,
                           childBody);
         joint = world->CreateJoint(&d);
         break;
@@ -342,8 +342,8 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.collideConnected = child->collideConnected;
         d.localAnchorA = anchorA;
         d.localAnchorB = anchorB;
-        d.referenceAngle = referenceAngle;
-        b2AngularStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
+        d.referenceAngle = refAngle;
+        b2AngularStiffness(d.stiffness, d.damping, springHz, springDamping, parentBody,
                            childBody);
         joint = world->CreateJoint(&d);
         break;
@@ -370,7 +370,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
         d.linearOffset.SetZero();
-        d.angularOffset = referenceAngle;
+        d.angularOffset = refAngle;
         d.maxForce = b2Max(speed, 0.f);
         d.maxTorque = torque;
         d.correctionFactor = 0.3f;

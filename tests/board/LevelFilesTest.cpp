@@ -196,9 +196,7 @@ TEST_F(LevelFiles, LevelMusicByNameOrTheFirstEntry) {
 }
 
 TEST_F(LevelFiles, LevelMusicPlaysAndStopsWithTheBoard) {
-    HeadlessAudioEngine audio;
-    engine::AudioEngine::install(&audio);
-    cMusicControl* control = new cMusicControl();
+    cMusicControl* control = new cMusicControl();  // the stage's simulated audio plays it
     scene->addChild(control);
     control->release();
     loadA();
@@ -210,7 +208,6 @@ TEST_F(LevelFiles, LevelMusicPlaysAndStopsWithTheBoard) {
     ASSERT_EQ(control->getTracks().size(), 1u);
     EXPECT_EQ(control->getTracks()[0].status, MusicFadeOut);
     control->removeFromParent();
-    engine::AudioEngine::install(nullptr);
 }
 
 TEST_F(LevelFiles, PlacingTheLevel) {

@@ -57,7 +57,9 @@ TEST_F(PictureTest, EveryFieldRowHasItsOwnFieldAndNamesOnlyReadOnes) {
     for (const sPictureField* f = sPictureField::begin(); f != sPictureField::end(); ++f) {
         EXPECT_TRUE(fields.insert(address(&probe, *f)).second) << (f->name ? f->name : "(not read)");
         EXPECT_EQ(f->name == nullptr, f->where == sPictureField::NotRead);
-        if (f->name) EXPECT_TRUE(names.insert(std::to_string(int(f->where)) + f->name).second) << f->name;
+        if (f->name) {
+            EXPECT_TRUE(names.insert(std::to_string(int(f->where)) + f->name).second) << f->name;
+        }
     }
 }
 

@@ -17,7 +17,7 @@ public:
     cIdolMove() = default;
     virtual ~cIdolMove() = default;
 
-    virtual void updatePos(b2Vec2 pos, float angle) {}
+    virtual void updatePos(b2Vec2 /*pos*/, float /*angle*/) {}
     virtual void updateMove(float dt) {}
     virtual void detectCollisenWall() {}
     virtual bool get_rotate_mode() { return false; }

@@ -46,8 +46,8 @@ void cEnPlayerFly::math_status(float& dt) {
 }
 
 void cEnPlayerFly::egg_move_jostik(engine::Vec2 direction) {
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (length > 0.f) direction = engine::Vec2(direction.x / length, direction.y / length);
+    const float norm = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (norm > 0.f) direction = engine::Vec2(direction.x / norm, direction.y / norm);
     if (!playing()) return;
     const float speed = 15.05f * holdFactor();
     facingRight = direction.x > 0.f;

@@ -118,8 +118,8 @@ void cEnPlayerGhost::math_status(float& dt) {
 }
 
 void cEnPlayerGhost::egg_move_jostik(engine::Vec2 direction) {
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (length > 0.f) direction = engine::Vec2(direction.x / length, direction.y / length);
+    const float norm = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (norm > 0.f) direction = engine::Vec2(direction.x / norm, direction.y / norm);
     if (!playing()) return;
     const float speed = 15.05f * holdFactor();
     facingLeft = direction.x < 0.f;
@@ -136,9 +136,9 @@ void cEnPlayerGhost::move_to_player() {
     const engine::Vec2 target = player->getCurrentPlayerPos();
     const b2Vec2 here = body->GetPosition();
     const b2Vec2 way(target.x - here.x * units::kPixelsPerMeter, target.y - here.y * units::kPixelsPerMeter);
-    const float length = way.Length();
-    if (body->GetType() != b2_staticBody && length > 0.f) {
-        body->SetLinearVelocity((25.f / length) * way);
+    const float distance = way.Length();
+    if (body->GetType() != b2_staticBody && distance > 0.f) {
+        body->SetLinearVelocity((25.f / distance) * way);
         body->SetAwake(true);
     }
     if (length < 50.f) {

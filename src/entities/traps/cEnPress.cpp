@@ -7,9 +7,9 @@ cEnPress::cEnPress() = default;
 
 float cEnPress::speed() const { return children.empty() ? 0.f : children[0]->motorSpeed; }
 
-void cEnPress::drive(float motorSpeed, bool press) {
+void cEnPress::drive(float newSpeed, bool press) {
     if (joints.empty()) return;
-    cTrapKit::setMotorSpeed(joints[0], motorSpeed);
+    cTrapKit::setMotorSpeed(joints[0], newSpeed);
     pressing = press;
     if (!children.empty())
         if (cEnPress* head = dynamic_cast<cEnPress*>(children[0])) head->pressing = press;
