@@ -17,9 +17,16 @@ public:
 
 cNoBridge g_noBridge;
 cPlatformBridge* g_bridge = &g_noBridge;
+cPlatformBridge::EventSender g_eventSender = nullptr;
 
 }  // namespace
 
 cPlatformBridge* cPlatformBridge::get() { return g_bridge; }
 
 void cPlatformBridge::install(cPlatformBridge* bridge) { g_bridge = bridge ? bridge : &g_noBridge; }
+
+void cPlatformBridge::setEventSender(EventSender sender) { g_eventSender = sender; }
+
+void cPlatformBridge::sendEvent(const std::string& name, const std::string& value) {
+    if (g_eventSender) g_eventSender(name, value);
+}

@@ -20,4 +20,10 @@ public:
     static cPlatformBridge* get();
     // Installs the platform's bridge (not owned); null restores the empty one.
     static void install(cPlatformBridge* bridge);
+
+    // Analytics events of the services: they go through the sender the profile installs (its
+    // consent gate, then the analytics class of the Java side); without one they are dropped.
+    using EventSender = void (*)(const std::string& name, const std::string& value);
+    static void setEventSender(EventSender sender);
+    static void sendEvent(const std::string& name, const std::string& value);
 };

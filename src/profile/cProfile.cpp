@@ -75,6 +75,10 @@ cProfile* cProfile::create() {
 }
 
 cProfile::cProfile() {
+    // The services' analytics events pass through the profile that is current.
+    cPlatformBridge::setEventSender([](const std::string& name, const std::string& value) {
+        if (cProfile* p = m_this) p->SendStatistic(name, value);
+    });
     // Screen geometry in design units: the design height fills the screen, the width follows.
     engine::Size frame = engine::Director::getInstance().getFrameSize();
     float w = frame.width, h = frame.height;

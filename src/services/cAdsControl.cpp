@@ -3,12 +3,12 @@
 #include "services/cAdsCallbacks.h"
 #include "services/cKivVibrate.h"
 #include "services/cKivadsAndroidAdmob.h"
-#include "profile/cProfile.h"
+#include "core/cPlatformBridge.h"
 
 namespace {
 
 void sendEvent(const char* name) {
-    if (cProfile* p = cProfile::m_this) p->SendStatistic(name, "ok");
+    cPlatformBridge::sendEvent(name, "ok");
 }
 
 }  // namespace
