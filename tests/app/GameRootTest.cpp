@@ -4,6 +4,8 @@
 #include "app/cAppDelegate.h"
 #include "board/cBoard.h"
 #include "app/cGameRoot.h"
+#include "entities/cIdol.h"
+#include "menus/cMenuLayers.h"
 #include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -166,4 +168,28 @@ TEST_F(GameRootTest, LeaveBoardTearsTheBoardDownOnTheNextFrame) {
     EXPECT_EQ(cBoard::m_this, nullptr);
     EXPECT_EQ(root->getGameStatus(), Menus);
     EXPECT_EQ(root->createUniqIdObject(), idBefore + 1);  // ids go on across boards
+}
+
+// The root fills the hosts of the screens and the board and the source of unique ids while
+// it lives; once it is gone nothing points at it any more.
+TEST_F(GameRootTest, HostsPointAtTheRootOnlyWhileItLives) {
+    launch();
+    EXPECT_EQ(cMenuLayers::host().topLayer, root->getTopLayer());
+    EXPECT_EQ(cMenuLayers::host().popupLayer, root->getPopupLayer());
+    EXPECT_NE(cMenuLayers::host().startGameLevel, nullptr);
+    EXPECT_EQ(cBoard::host().hudParent, root);
+    EXPECT_NE(cBoard::host().leaveBoard, nullptr);
+    ASSERT_NE(cIdol::uniqueIdSource, nullptr);
+    const int next = root->createUniqIdObject() + 1;
+    EXPECT_EQ(cIdol::uniqueIdSource(), next);  // the root's own counter
+
+    cAppDelegate::shutdown();
+    EXPECT_EQ(cMenuLayers::host().topLayer, nullptr);
+    EXPECT_EQ(cMenuLayers::host().popupLayer, nullptr);
+    EXPECT_EQ(cMenuLayers::host().startGameLevel, nullptr);
+    EXPECT_EQ(cBoard::host().hudParent, nullptr);
+    EXPECT_EQ(cBoard::host().leaveBoard, nullptr);
+    EXPECT_EQ(cIdol::uniqueIdSource, nullptr);
+    cIdol loose;  // numbered without a root, as in tools
+    EXPECT_GT(loose.uniqueId, 0);
 }
