@@ -5,6 +5,8 @@
 #include "board/cBoard.h"
 #include "entities/cEntity.h"
 #include "app/cGameRoot.h"
+#include "app/cMenuFocus.h"
+#include "engine/Layer.h"
 #include "audio/cMusicControl.h"
 #include "widgets/cPicture.h"
 #include "profile/cProfile.h"
@@ -79,13 +81,22 @@ bool centreOf(cPicture* pic, engine::Vec2& out) {
 
 engine::TouchDispatcher& touches() { return engine::Director::getInstance().getTouchDispatcher(); }
 
+// A picture a key may press: shown and listening. A key never presses what is not there: a
+// hidden button's centre may lie on another screen's button.
+bool takesKeys(cPicture* pic) { return pic && pic->sprite && !pic->isTouchBlocked(); }
+
 void pressPicture(cPicture* pic, int id, bool down) {
     engine::Vec2 at;
     if (!centreOf(pic, at)) return;
-    if (down)
-        touches().touchDown(id, at);
-    else
+    if (down) {
+        if (takesKeys(pic)) touches().touchDown(id, at);
+    } else if (takesKeys(pic)) {
         touches().touchUp(id, at);
+    } else {
+        // The picture went away while the key was held (a win, a death): the finger is
+        // taken back, not lifted onto whatever lies there now.
+        touches().touchCancel(id, at);
+    }
 }
 
 void updateJoystick(cBoard* board, sKeyTouches& k) {
@@ -93,12 +104,19 @@ void updateJoystick(cBoard* board, sKeyTouches& k) {
     engine::Vec2 centre;
     if (!centreOf(board ? board->picJostik : nullptr, centre)) return;
     if (dir == 0.f) {
-        // Let go on the centre, where the joystick hears the release.
-        if (k.joystickDown) touches().touchUp(kJoystickTouch, centre);
+        // Let go on the centre, where the joystick hears the release; a joystick put away
+        // meanwhile has its finger taken back instead.
+        if (k.joystickDown) {
+            if (takesKeys(board->picJostik))
+                touches().touchUp(kJoystickTouch, centre);
+            else
+                touches().touchCancel(kJoystickTouch, centre);
+        }
         k.joystickDown = false;
         k.joystickDir = 0.f;
         return;
     }
+    if (!k.joystickDown && !takesKeys(board->picJostik)) return;
     const engine::Vec2 at(centre.x + dir * kJoystickReach, centre.y);
     if (!k.joystickDown)
         touches().touchDown(kJoystickTouch, at);
@@ -108,17 +126,30 @@ void updateJoystick(cBoard* board, sKeyTouches& k) {
     k.joystickDir = dir;
 }
 
-}  // namespace
+// Whether a key belongs to the head-up display: its picture takes keys now, or the key holds
+// one of its pictures down and is being let go.
+bool hudTakes(cBoard* board, const std::string& name, bool down, const sKeyTouches& k) {
+    if (name == "left" || name == "right") return k.joystickDown || takesKeys(board->picJostik);
+    if (name == "up" || name == "space") return (!down && (k.up || k.space)) || takesKeys(board->picJump);
+    if (name == "x") return (!down && k.actionPressed) || takesKeys(board->actionButton());
+    if (name == "c") return takesKeys(board->picChange);
+    if (name == "z") return takesKeys(board->picMenuButtonRotate);
+    if (name == "esc") return takesKeys(board->picMenuButton);
+    return false;
+}
 
-void cAppDelegate::onKey(const std::string& name, bool down) {
-    cBoard* board = cSingleton<cBoard>::m_this;
-    sKeyTouches& k = keyTouches();
-    // Keys held across boards belong to the old one: the new board starts with none.
-    if (k.board != board) {
-        k = sKeyTouches();
-        k.board = board;
-    }
-    if (!board) return;
+// The menus' focus lives in the root's top layer, above every screen.
+cMenuFocus* menuFocus(cGameRoot* root) {
+    engine::Layer* top = root ? root->getTopLayer() : nullptr;
+    if (!top) return nullptr;
+    for (engine::Node* n : top->getChildren())
+        if (cMenuFocus* f = dynamic_cast<cMenuFocus*>(n)) return f;
+    cMenuFocus* f = cMenuFocus::create();
+    top->addChild(f);
+    return f;
+}
+
+void boardKey(cBoard* board, sKeyTouches& k, const std::string& name, bool down) {
     if (name == "left" || name == "right") {
         (name == "left" ? k.left : k.right) = down;
         updateJoystick(board, k);
@@ -141,13 +172,44 @@ void cAppDelegate::onKey(const std::string& name, bool down) {
     }
 }
 
+}  // namespace
+
+// Keys in a level act on the head-up display; everywhere else (and on what the display does
+// not show, such as the pause menu's buttons) they move through the menus.
+void cAppDelegate::onKey(const std::string& name, bool down) {
+    cBoard* board = cSingleton<cBoard>::m_this;
+    sKeyTouches& k = keyTouches();
+    // Keys held across boards belong to the old one: the new board starts with none.
+    if (k.board != board) {
+        k = sKeyTouches();
+        k.board = board;
+    }
+    if (board && hudTakes(board, name, down, k)) {
+        boardKey(board, k, name, down);
+        return;
+    }
+    if (cMenuFocus* focus = menuFocus(root())) focus->onKey(name, down);
+}
+
 cGameRoot* cAppDelegate::root() { return cSingleton<cGameRoot>::m_this; }
+
+std::string cAppDelegate::playingLevel() {
+    cGameRoot* r = root();
+    if (!r || !r->getBoard() || !r->getProfile()) return "";
+    return std::to_string(r->getProfile()->curWorld) + ":" + std::to_string(r->getProfile()->curLevel);
+}
 
 bool cAppDelegate::startupFinished() { return root() && root()->getStartupStep() >= 2; }
 
+bool cAppDelegate::hasLevel(int world, int level) {
+    cGameRoot* r = root();
+    return r && r->getProfile()->getLevelRecord(world, level);
+}
+
 void cAppDelegate::startLevel(int world, int level) {
     cGameRoot* r = root();
-    if (!r) return;
+    // A level the profile does not list would start an empty board and count a play.
+    if (!r || !r->getProfile()->getLevelRecord(world, level)) return;
     r->getProfile()->curWorld = world;
     r->getProfile()->curLevel = level;
     // As a click on a level icon does: the menus leave the screen (and stop taking touches).

@@ -18,8 +18,13 @@ public:
     static void onKey(const std::string& name, bool down);
     // True once the root's start-up sequence has run.
     static bool startupFinished();
-    // Skips the menus: sets the profile's world and level and starts that level.
+    // Skips the menus: sets the profile's world and level and starts that level. Does
+    // nothing for a level that the profile's progress tree does not hold.
     static void startLevel(int world, int level);
+    // The level being played, "W:L", or "" when no board is up (the menus).
+    static std::string playingLevel();
+    // True when the profile's progress tree holds level `level` of world `world`.
+    static bool hasLevel(int world, int level);
     // One JSON object describing the game at the end of a run.
     static std::string stateJson(long frame);
     // Drops the scene (and with it the game root).

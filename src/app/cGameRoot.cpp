@@ -1,5 +1,7 @@
 #include "app/cGameRoot.h"
 
+#include <limits>
+
 #include "widgets/SpriteUV.h"
 #include "menus/cAdsMenu.h"
 #include "widgets/cButton.h"
@@ -112,6 +114,7 @@ bool cGameRoot::loadXML() {
 void cGameRoot::setGameStatus(eGameStatus status) {
     if (status < Start || status > Menus) return;
     gameStatus = status;
+    if (status == LeaveBoard) leaveBoardFrame = engine::Director::getInstance().getCurrentFrame();
     if (status == Menus) showMenus();
 }
 
@@ -119,7 +122,10 @@ void cGameRoot::update(float dt) {
     if (double(dt) > 0.01) dt = 0.01f;
     engine::Layer::update(dt);
     runStartupSequence(dt);
-    if (gameStatus == LeaveBoard) returnToMenus();
+    // A request made by a click (handled before this frame's updates) or by the board's own
+    // update is served at the start of the next frame, never in the frame that made it.
+    if (gameStatus == LeaveBoard && engine::Director::getInstance().getTotalFrames() > leaveBoardFrame)
+        returnToMenus();
 }
 
 void cGameRoot::runStartupSequence(float dt) {
@@ -180,7 +186,7 @@ const char* cGameRoot::countPlayEventName(int countPlay) {
 }
 
 void cGameRoot::StartGameLevel() {
-    profile->CountPlay += 1;
+    if (profile->CountPlay < std::numeric_limits<int>::max()) profile->CountPlay += 1;
     profile->saveProgress();
     profile->SendStatistic("kivStart", "0");
     if (const char* name = countPlayEventName(profile->CountPlay))
@@ -196,6 +202,7 @@ void cGameRoot::StartGameLevel() {
     addChild(board);
     board->setLevelStatus(BoardStatusPlay);
     board->StartGame();
+    board->show_game_interface();
 }
 
 void cGameRoot::AdRewardsVideo() {
@@ -225,7 +232,9 @@ void cGameRoot::createEndAndPopupScreens() {
     onClickUp(levelCompleteMenu->homeButton, &cGameRoot::clickExitFromeLevelCompleate);
     onClickUp(levelCompleteMenu->shareButton, &cGameRoot::clickToShareWin);
     levelCompleteMenu->HideMenu();
-    addChild(levelCompleteMenu);
+    // Above the board, which is added later at z-order 0 and whose scenery would otherwise
+    // cover the screen; below the pop-up and top layers.
+    addChild(levelCompleteMenu, kLevelCompleteZ);
 
     lifeEndedMenu = cLifeEndedMenu::create();
     lifeEndedMenu->loadFromXML("xml/lifeended.xml");
@@ -313,7 +322,10 @@ void cGameRoot::clickLevelMenuNextLevel(ePictureClickStatus, void*, engine::Touc
     cGameRoot* root = m_this;
     if (!root) return;
     root->levelCompleteMenu->HideMenu();
-    if (root->board) root->board->NextLevel();
+    if (!root->board) return;
+    root->board->NextLevel();
+    // The win put the controls away; the next level is played with them.
+    root->board->show_game_interface_jostik_up(true);
 }
 
 void cGameRoot::clickExitFromeLevelCompleate(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
@@ -336,8 +348,14 @@ void cGameRoot::clickLevelMenuRestartLevel(ePictureClickStatus, void*, engine::T
     cGameRoot* root = m_this;
     if (!root) return;
     root->profile->saveProgress();
+    cBoard* board = root->board;
+    if (board) board->updateGoldLife();
     root->lifeEndedMenu->HideMenu();
-    if (root->board) root->board->RestartLevel();
+    if (!board) return;
+    // The life-ended screen put the controls away and switched them off.
+    board->show_game_interface_jostik_up(true);
+    board->game_interface_active(true);
+    board->RestartLevel();
 }
 
 void cGameRoot::clickLevelMenuGotoMenu(ePictureClickStatus, void*, engine::Touch*, engine::EventTouch*) {
@@ -347,7 +365,11 @@ void cGameRoot::clickLevelMenuGotoMenu(ePictureClickStatus, void*, engine::Touch
     if (menu->openTime > 3.0f && menu->noVideo5Due && menu->noVideo10Due)
         root->profile->SendStatistic("kivAds_nov_exit", "1");
     menu->HideMenu();
-    if (root->board) root->board->setLevelStatus(BoardStatusResume);
+    if (root->board) {
+        root->board->setLevelStatus(BoardStatusResume);
+        root->board->game_interface_active(true);
+        root->board->show_game_interface_jostik_up(true);
+    }
     // With a life back (the wait ran out meanwhile) the level goes on.
     if (root->profile->Life >= 1) return;
     if (root->board) root->board->setLevelStatus(BoardStatusIdle);

@@ -3,6 +3,7 @@
 // platform services, keeps the game status, starts levels and tears the board down when a
 // level is left.
 #include "app/cProfileSwitches.h"
+#include <cstdint>
 #include <string>
 
 #include "core/cSingleton.h"
@@ -85,7 +86,13 @@ private:
     void showMenus();
     void wireBoardHost();
 
+    // The level-complete screen's local z-order in the root: above the board (0), below the
+    // pop-up layer (100).
+    static constexpr int kLevelCompleteZ = 50;
+
     int uniqIdCounter = 0;
+    // The frame in which LeaveBoard was asked for: the board is torn down in a later one.
+    uint64_t leaveBoardFrame = 0;
     cAdsControl* adsControl = nullptr;
     engine::Layer* popupLayer = nullptr;
     engine::Layer* topLayer = nullptr;

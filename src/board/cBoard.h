@@ -401,8 +401,8 @@ private:
     b2Body* playerBody() const;
     void samplePlayerSpeed(float dt);
     void hideHeadUpPictures();
+    void freshWorld();
     void setMenuButtonActive(bool on);
-    void setGameInterfaceActive(bool on);
     void hideBossBar();
 
     void updatePlay(float dt);

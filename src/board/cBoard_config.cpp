@@ -137,8 +137,6 @@ void cBoard::createHeadUpPictures(cXmlNode* board) {
         p->x = W - 100.f;
         p->y += H - 80.f;
     }
-    root->addChild(picMenuAdd);
-    picMenuAdd->retain();
     auto inMenu = [&](const char* name, bool swallow) {
         cPicture* pic = loadPicture(board, name, false);
         pic->swallowTouches = swallow;
@@ -179,6 +177,11 @@ void cBoard::createHeadUpPictures(cXmlNode* board) {
     picFly = hud("Fly", &actionAt, true);
     picFly->hideNowPicture();
     // The touch handlers of the controls are connected by the controls themselves.
+
+    // The add-on menu opens over the action buttons (same global z-order: the later child
+    // draws above), so it goes in after them.
+    root->addChild(picMenuAdd);
+    picMenuAdd->retain();
 
     // The add-on menu starts closed.
     picMenuAdd->hidePicture();
@@ -231,10 +234,4 @@ void cBoard::hideHeadUpPictures() {
 
 void cBoard::setMenuButtonActive(bool on) {
     if (picMenuButton) picMenuButton->activate_action(on);
-}
-
-void cBoard::setGameInterfaceActive(bool on) {
-    for (cPicture* pic :
-         {picMenuButtonRotate, picJostik, picJump, picFire, picGhost, picChange, picFly})
-        if (pic) pic->activate_action(on);
 }

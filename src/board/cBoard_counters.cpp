@@ -13,6 +13,7 @@
 #include "widgets/cProgressBar.h"
 #include "widgets/cPathLabelTTF.h"
 #include "widgets/cText.h"
+#include "data/eTextId.h"
 #include "engine/LabelBMFont.h"
 
 namespace {
@@ -25,7 +26,7 @@ constexpr float kHudLifeZ = 20000000.f;
 void writeCounter(cPicture* pic, const std::string& value, bool full, bool right) {
     if (!pic || !pic->text) return;
     if (full) {
-        pic->text->setText(std::string("Full"));
+        pic->text->setText(pic->text->localizedWords(TextFull, "Full"));
         pic->text->setPlusText(std::string());
     } else if (right) {
         pic->text->setText(value);

@@ -137,8 +137,12 @@ void cBoard::mathContactListBeginContact(cGamePhisicObj* A, cGamePhisicObj* B, s
 
 void cBoard::mathContactListEndContact(cGamePhisicObj* A, cGamePhisicObj* B, sPhisicsContact c) {
     if (levelStatus != BoardStatusPlay && levelStatus != BoardStatusWin) return;
-    if (!A || !B || !A->owner || !B->owner) return;
-    A->owner->endContact(B, A, c);
+    if (!A || !B) return;
+    // A contact also ends when one side's bodies are destroyed (a box smashed, a coin taken):
+    // that side has no owner any more, but the other one still has to hear the end, or it
+    // keeps counting a contact that is gone (the egg went on jumping off a smashed box in
+    // mid-air). The tags themselves live until their entity is detached, after this dispatch.
+    if (A->owner) A->owner->endContact(B, A, c);
     if (B->owner) B->owner->endContact(A, B, c);
 }
 

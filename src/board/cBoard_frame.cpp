@@ -132,16 +132,17 @@ void cBoard::updateAfterDeath(float dt) {
         // once; the next frame checks again and restarts the level.
         previousStatus = BoardStatusAfterDeath;
         levelStatus = BoardStatusPause;
-        setGameInterfaceActive(false);
+        game_interface_active(false);
         hideHeadUpPictures();
         setLevelStatus(BoardStatusResume);
-        setGameInterfaceActive(true);
+        game_interface_active(true);
+        show_game_interface_jostik_up(true);
         return;
     }
     previousStatus = BoardStatusAfterDeath;
     levelStatus = BoardStatusPause;
     if (host_.showLifeEnded) host_.showLifeEnded(this);
-    setGameInterfaceActive(false);
+    game_interface_active(false);
     hideHeadUpPictures();
     sendStatistic("kivEggDie_lev_" + levelDeathKey());
 }
@@ -209,6 +210,7 @@ void cBoard::RestartLevel() {
 
 void cBoard::NextLevel() {
     if (cProfile::m_this && cProfile::m_this->NextLevel()) {
+        freshWorld();
         loadNewLevel();
         CreateBackgroundLevel();
         AddLineObjToLevel();
@@ -222,6 +224,23 @@ void cBoard::NextLevel() {
     levelStatus = BoardStatusIdle;
     statusTime = 0.f;
     if (host_.leaveBoard) host_.leaveBoard(this);
+}
+
+// The next level starts as on a new board, so that it plays the same however it is reached
+// (from the level menu or through "next"). The won level's bodies are all gone: it gets a
+// world of its own (the broad-phase's recycled proxies would order its contacts otherwise),
+// a physics clock from zero, no view yet (which entities are on screen in its first frame
+// decides which may sleep), and none of the camera offsets the level-complete screen used.
+void cBoard::freshWorld() {
+    physicsAccumulator = 0.f;
+    viewRect = engine::Rect();
+    bossBarOffset = 0.f;
+    quakeStrength = 0.f;
+    if (!world || world->GetBodyCount() > 0) return;
+    world->SetContactListener(nullptr);
+    delete world;
+    world = nullptr;
+    initScene();
 }
 
 bool cBoard::chk_show_ads() {

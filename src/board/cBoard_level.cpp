@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "board/cBoard.h"
+#include "engine/Random.h"
 #include "board/cBoardXml.h"
 #include "entities/movement/cGravityMove.h"
 #include "audio/cMusic.h"
@@ -43,6 +44,9 @@ void cBoard::loadNewLevel() {
     takeStockSnapshot();
     cameraShow = false;
     cProfile* profile = cProfile::m_this;
+    // Each level draws its own random numbers, so it plays the same whether it is started from
+    // the level menu or reached through "next" after other levels.
+    if (profile) engine::Random::reseedFor(uint32_t(profile->curWorld * 1000 + profile->curLevel));
     if (profile) {
         loadStartFromXML(profile->libPath);
         loadLineFromXML(profile->levelPath);

@@ -92,7 +92,11 @@ void cBoard::addEgg() {
         players.player = data.player;
         lastPlayerPos = data.player->getPlayerPosForEnemy();
     }
+    // The speed sample starts again with the new egg: the last one of the egg before (a fall
+    // into a pit, the run onto the exit) would otherwise count as this egg's first landing or
+    // fall (puffs drawn from the random generator, a fall death).
     speedSampleTimer = 0.f;
+    playerSpeed = engine::Vec2();
     speedSampleLastPos = at;
     if (data.player)
         if (b2Body* body = data.player->getBody()) {

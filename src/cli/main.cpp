@@ -37,6 +37,7 @@ const char* kRunOptions =
     "  --input FILE        input script\n"
     "  --events FILE       JSON lines: analytics events and platform calls\n"
     "  --state FILE        JSON state at the end\n"
+    "  --mix FILE.wav      run: the sound of the run mixed offline (44.1 kHz stereo)\n"
     "  --shot N:FILE.png   save the rendered frame after frame N (repeatable)\n"
     "  --consent yes|no    consent answer of the desktop bridge; default yes\n"
     "  --ads off|sim       ad provider of the desktop bridge; default off\n";

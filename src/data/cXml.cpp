@@ -2,12 +2,18 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "data/cXmlLimits.h"
 #include "data/cXmlNode.h"
 #include "engine/FileUtils.h"
 
@@ -50,10 +56,19 @@ cXml* cXml::loadXML(const std::string& path, bool fromPackage) {
         file = files.fullPathForFilename(path);
     }
     std::vector<uint8_t> bytes;
-    if (!file.empty() && files.getDataFromFile(file, bytes) && !bytes.empty()) {
+    errno = 0;
+    const bool read = !file.empty() && files.getDataFromFile(file, bytes);
+    if (!read && !file.empty()) doc->readError_ = std::strerror(errno ? errno : EIO);
+    if (read && !bytes.empty()) {
         pugi::xml_parse_result r =
             doc->doc_.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
         doc->parsed_ = bool(r);
+        std::string why;
+        if (doc->parsed_ && !cXmlLimits::check(doc->doc_, why)) {
+            // Beyond the limits nothing of the document is kept.
+            doc->doc_.reset();
+            doc->parsed_ = false;
+        }
     }
     return doc;
 }
@@ -84,14 +99,42 @@ bool cXml::save() {
     // full disk never leaves a broken or empty file behind.
     const std::string target = savedCopyPath();
     const std::string temp = target + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
+    auto fail = [this](const std::string& why) {
+        saveError_ = why;
+        return false;
+    };
+    saveError_.clear();
+    if (temp.size() >= PATH_MAX) return fail(temp.substr(0, 40) + "...: path too long");
+    // A temporary file left by an interrupted save is stale: it goes. Anything else of that
+    // name that cannot simply be unlinked (a folder) is never written through or waited on.
+    struct stat st;
+    if (::lstat(temp.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail(temp + ": a folder is in the way of the temporary file");
+        if (::unlink(temp.c_str()) != 0) return fail(temp + ": " + std::strerror(errno));
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(temp + ": " + std::strerror(errno));
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(temp + ": " + std::strerror(e));
+    }
     pugi::xml_writer_file writer(f);
     doc_.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
-    if (ok) ok = fsync(fileno(f)) == 0;
-    if (std::fclose(f) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    int e = 0;
+    if (std::fflush(f) != 0 || std::ferror(f) != 0) e = errno ? errno : EIO;
+    if (!e && fsync(fileno(f)) != 0) e = errno;
+    if (std::fclose(f) != 0 && !e) e = errno ? errno : EIO;
+    if (e) {
+        ::unlink(temp.c_str());
+        return fail(temp + ": " + std::strerror(e));
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        e = errno;
+        ::unlink(temp.c_str());
+        return fail(target + ": " + std::strerror(e));
+    }
+    return true;
 }

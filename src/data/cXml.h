@@ -37,10 +37,17 @@ public:
     bool isParsed() const { return parsed_; }
     // True when the document came from the saved copy in the writable folder.
     bool isSavedCopy() const { return fromSavedCopy_; }
+    // Why a file that exists could not be read ("Permission denied", ...); empty when it was
+    // read (whether or not it parsed) or when there was no file.
+    const std::string& readError() const { return readError_; }
+    // Why the last save() failed; empty after a save that succeeded.
+    const std::string& saveError() const { return saveError_; }
 
 private:
     std::string path_;
     pugi::xml_document doc_;
     bool parsed_ = false;
     bool fromSavedCopy_ = false;
+    std::string readError_;
+    std::string saveError_;
 };

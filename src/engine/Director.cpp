@@ -57,6 +57,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::mainLoop(float dt) {
     ++frames_;
+    inFrame_ = true;
     dt_ = dt;
     if (animating_) {
         if (Clock::isSimulated()) Clock::advance(dt);
@@ -64,6 +65,7 @@ void Director::mainLoop(float dt) {
         AudioEngine::get()->advance(dt);
     }
     AutoreleasePool::current().clear();
+    inFrame_ = false;
 }
 
 void Director::renderFrame(Frame& frame) {
@@ -78,6 +80,7 @@ void Director::reset() {
     animating_ = true;
     endRequested_ = false;
     frames_ = 0;
+    inFrame_ = false;
 }
 
 }  // namespace engine

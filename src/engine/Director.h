@@ -50,6 +50,9 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     uint64_t getTotalFrames() const { return frames_; }
+    // The number of the frame that is running or, between frames (input is dispatched there),
+    // of the one about to run: what getTotalFrames() reads during that frame's updates.
+    uint64_t getCurrentFrame() const { return inFrame_ ? frames_ : frames_ + 1; }
     float getDeltaTime() const { return dt_; }
 
     // Renders the running scene into a frame of the device size.
@@ -67,6 +70,7 @@ public:
 
 private:
     Size frameSize_{1334.f, 750.f};
+    bool inFrame_ = false;
     Size designSize_{1334.f, 750.f};
     Size visibleSize_{1334.f, 750.f};
     float viewScale_ = 1.f;

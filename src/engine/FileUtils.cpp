@@ -25,12 +25,13 @@ void FileUtils::setContentRoot(const std::string& dir) {
     root_ = withSlash(ec ? dir : abs.lexically_normal().string());
 }
 
+// The writable folder too: a relative one would otherwise be searched for under the content
+// root, so the saved profile would never be found again and the template written over it.
 void FileUtils::setWritablePath(const std::string& dir) {
-    writable_ = withSlash(dir);
-    if (!writable_.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(writable_, ec);
-    }
+    std::error_code ec;
+    const std::filesystem::path abs = dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
+    writable_ = withSlash(ec ? dir : abs.lexically_normal().string());
+    if (!writable_.empty()) std::filesystem::create_directories(writable_, ec);
 }
 
 static bool isRegularFile(const std::string& path) {

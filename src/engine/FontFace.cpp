@@ -1,5 +1,7 @@
 #include "engine/FontFace.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -104,6 +106,26 @@ int FontFace::kerning(uint32_t left, uint32_t right, int pixelSize) {
     if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right), FT_KERNING_DEFAULT, &k) != 0)
         return 0;
     return int(k.x >> 6);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool FontFace::hasGlyph(uint32_t codePoint) const {
+    return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), codePoint) != 0;
+}
+
+int FontFace::lineWidth(const std::vector<uint32_t>& cps, int px) {
+    int pen = 0, right = 0;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if (i > 0) pen += kerning(cps[i - 1], cps[i], px);
+        const Glyph* g = glyph(cps[i], px);
+        if (!g) continue;
+        right = std::max(right, pen + g->left + g->width);
+        pen += g->advance;
+    }
+    return std::max(pen, right);
 }
 
 }  // namespace engine

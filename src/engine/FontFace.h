@@ -29,6 +29,10 @@ public:
     Metrics metrics(int pixelSize);
     // The glyph of a code point at a pixel size; null when the face cannot render it.
     const Glyph* glyph(uint32_t codePoint, int pixelSize);
+    // True when the face has its own glyph for a code point (not the missing-glyph box).
+    bool hasGlyph(uint32_t codePoint) const;
+    // Width in pixels of one line of code points at a size, as a label lays it out.
+    int lineWidth(const std::vector<uint32_t>& codePoints, int pixelSize);
     // Horizontal kerning between two code points, in pixels.
     int kerning(uint32_t left, uint32_t right, int pixelSize);
 

@@ -168,14 +168,14 @@ Vec2 ParticleSystem::emissionPoint() const {
 void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p;
-    p.total = p.life = std::max(0.0001f, c.life + c.lifeVar * Random::randMinus1_1());
+    p.total = p.life = std::max(0.0001f, c.life + c.lifeVar * Random::looksMinus1_1());
     const Vec2 origin = emissionPoint();
-    p.pos.x = origin.x + c.posVar.x * Random::randMinus1_1();
-    p.pos.y = origin.y + c.posVar.y * Random::randMinus1_1();
-    const float angle = (c.angle + c.angleVar * Random::randMinus1_1()) * kDegToRad;
-    const float speed = c.speed + c.speedVar * Random::randMinus1_1();
+    p.pos.x = origin.x + c.posVar.x * Random::looksMinus1_1();
+    p.pos.y = origin.y + c.posVar.y * Random::looksMinus1_1();
+    const float angle = (c.angle + c.angleVar * Random::looksMinus1_1()) * kDegToRad;
+    const float speed = c.speed + c.speedVar * Random::looksMinus1_1();
     p.velocity = Vec2(std::cos(angle) * speed, std::sin(angle) * speed);
-    const float startSize = std::max(0.f, c.startSize + c.startSizeVar * Random::randMinus1_1());
+    const float startSize = std::max(0.f, c.startSize + c.startSizeVar * Random::looksMinus1_1());
     const float endSize = c.endSize < 0.f ? startSize : c.endSize;
     p.size = startSize;
     p.deltaSize = (endSize - startSize) / p.total;

@@ -39,7 +39,9 @@ bool WavInfo::parse(const std::vector<uint8_t>& b, WavInfo& out) {
         pos = body + len + (len & 1u);
         if (pos < body) break;  // overflow
     }
-    return haveFmt && haveData && out.channels > 0 && out.sampleRate > 0 && out.bitsPerSample >= 8;
+    const uint16_t bits = out.bitsPerSample;
+    return haveFmt && haveData && out.channels > 0 && out.channels <= kMaxChannels && out.sampleRate > 0 &&
+           out.sampleRate <= kMaxSampleRate && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
 }
 
 bool WavInfo::readFile(const std::string& path, WavInfo& out) {

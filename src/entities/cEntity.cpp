@@ -260,7 +260,7 @@ void cEntity::createShapeFixtures() {
             body->CreateFixture(&def);
         }
     } else if (typeFixture == 1) {
-        if (!(radius >= 0.f) || !std::isfinite(radius)) return;
+        if (!(radius >= 0.f) || !(radius * units::kMeterPerPixel <= kMaxShapeMetres)) return;
         b2CircleShape circle;
         circle.m_radius = radius * units::kMeterPerPixel;
         def.shape = &circle;

@@ -13,17 +13,24 @@ int maskFromIndex(int index) { return kMask[(index >= 0 && index < 9) ? index : 
 bool isValidPolygon(const b2Vec2* p, int n) {
     if (n < 3 || n > b2_maxPolygonVertices) return false;
     const float minDist2 = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+    float extent2 = 0.f;
     for (int i = 0; i < n; ++i) {
-        if (!p[i].IsValid()) return false;
-        for (int j = i + 1; j < n; ++j)
-            if (b2DistanceSquared(p[i], p[j]) < minDist2) return false;
+        if (!p[i].IsValid() || !(std::fabs(p[i].x) <= kMaxShapeMetres) || !(std::fabs(p[i].y) <= kMaxShapeMetres))
+            return false;
+        for (int j = i + 1; j < n; ++j) {
+            const float d2 = b2DistanceSquared(p[i], p[j]);
+            if (d2 < minDist2) return false;
+            extent2 = b2Max(extent2, d2);
+        }
     }
-    // Area of the convex hull is at least the largest triangle: any non-degenerate
-    // triangle among the points is enough for Box2D's hull to have three vertices.
+    // Area of the convex hull is at least the largest triangle: any triangle among the points
+    // that is clearly not flat, against the rounding of numbers of the polygon's size, is
+    // enough for Box2D's hull to have three vertices and an area.
+    const float minCross = b2Max(1e-4f, kMinPolygonThinness * extent2);
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
             for (int k = j + 1; k < n; ++k)
-                if (b2Abs(b2Cross(p[j] - p[i], p[k] - p[i])) > 1e-4f) return true;
+                if (b2Abs(b2Cross(p[j] - p[i], p[k] - p[i])) > minCross) return true;
     return false;
 }
 

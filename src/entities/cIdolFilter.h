@@ -16,8 +16,16 @@ constexpr float kDegToRad = units::kRadPerDeg;
 int categoryFromIndex(int index);
 int maskFromIndex(int index);
 
-// True when the points make a polygon Box2D accepts: 3 to 8 points that are pairwise
-// apart and enclose an area (Box2D asserts or substitutes a box otherwise).
+// Largest distance of a shape point (and a circle's radius) from its body, in metres: 32,000
+// pixels, eight times the widest level. Beyond it single-precision arithmetic loses the
+// centimetres Box2D's hull, centroid and time of impact rely on, and they assert.
+constexpr float kMaxShapeMetres = 1000.f;
+// A polygon thinner than this fraction of its size has no area Box2D can measure reliably.
+constexpr float kMinPolygonThinness = 1e-4f;
+
+// True when the points make a polygon Box2D accepts: 3 to 8 points within kMaxShapeMetres
+// that are pairwise apart and enclose an area that is not a sliver (Box2D asserts or
+// substitutes a box otherwise).
 bool isValidPolygon(const b2Vec2* points, int count);
 
 // Box2D asserts on values that are not finite (and on some negative ones); numbers from

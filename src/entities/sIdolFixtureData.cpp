@@ -75,7 +75,7 @@ int sIdolFixtureData::createFixtures(b2Body* body, cGamePhisicObj* tag) const {
             if (body->CreateFixture(&def)) ++created;
         }
     } else if (typeFixture == 1) {
-        if (!(radius >= 0.f) || !std::isfinite(radius)) return 0;
+        if (!(radius >= 0.f) || !(radius * units::kMeterPerPixel <= kMaxShapeMetres)) return 0;
         b2CircleShape circle;
         circle.m_radius = radius * units::kMeterPerPixel;
         circle.m_p = finite(b2Vec2(centerPos.x * units::kMeterPerPixel, centerPos.y * units::kMeterPerPixel));

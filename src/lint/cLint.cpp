@@ -5,6 +5,7 @@
 
 #include "lint/cLintAssets.h"
 #include "lint/cLintBoard.h"
+#include "lint/cLintLang.h"
 #include "lint/cLintMenu.h"
 #include "lint/cLintParticles.h"
 #include "lint/cLintProfile.h"
@@ -49,6 +50,9 @@ void cLint::checkContent() {
     }
     for (const char* menu : cLintMenu::kFiles)
         cLintMenu::checkFile(context_, context_.resolve(menu), cLintMenu::kindOfFile(menu));
+    const std::string table = context_.resolve(cLintLang::kFile);
+    context_.firstVisit(table);
+    cLintLang::checkFile(context_, table);
 }
 
 void cLint::checkFile(const std::string& path) {
@@ -80,6 +84,10 @@ void cLint::checkXmlFile(const std::string& path) {
         const std::string menu = cLintMenu::kindOfFile(base);
         if (!menu.empty()) {
             cLintMenu::checkFile(context_, path, menu);
+            return;
+        }
+        if (base == "lang.xml" || root.child("Text")) {
+            cLintLang::checkFile(context_, path);
             return;
         }
         if (root.child("Clip")) {

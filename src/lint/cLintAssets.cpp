@@ -43,7 +43,7 @@ eLintFile cLintAssets::kindOfFile(const std::string& path) {
     const std::string e = extensionOf(path);
     if (e == ".png") return LintTextureFile;
     if (e == ".wav") return LintSoundFile;
-    if (e == ".ttf") return LintTtfFile;
+    if (e == ".ttf" || e == ".ttc") return LintTtfFile;
     if (e == ".fnt") return LintFntFile;
     return LintNoFile;
 }
@@ -113,6 +113,11 @@ std::string cLintAssets::problemOf(eLintFile kind, const std::string& fullPath) 
 
 std::string cLintAssets::textureProblem(const std::string& fullPath) {
     if (extensionOf(fullPath) != ".png") return "is not a PNG file";
+    int w = 0, h = 0;
+    if (engine::ImageIO::readSize(fullPath, w, h) && !engine::ImageIO::sizeAllowed(w, h))
+        return "is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, beyond the limit of " +
+               std::to_string(engine::ImageIO::kMaxSide) + " a side and " +
+               std::to_string(engine::ImageIO::kMaxPixels) + " pixels";
     engine::Image image;
     if (!engine::ImageIO::load(fullPath, image) || image.width <= 0 || image.height <= 0)
         return "does not decode as a PNG image";
@@ -121,7 +126,10 @@ std::string cLintAssets::textureProblem(const std::string& fullPath) {
 
 std::string cLintAssets::soundProblem(const std::string& fullPath) {
     engine::WavInfo info;
-    if (!engine::WavInfo::readFile(fullPath, info)) return "is not a WAV file (RIFF/WAVE with \"fmt \" and \"data\" chunks)";
+    if (!engine::WavInfo::readFile(fullPath, info))
+        return "is not a playable WAV file (RIFF/WAVE with \"fmt \" and \"data\" chunks, 1 to " +
+               std::to_string(engine::WavInfo::kMaxChannels) + " channels, up to " +
+               std::to_string(engine::WavInfo::kMaxSampleRate) + " Hz, 8, 16, 24 or 32 bits)";
     if (info.format != 1) return "is not PCM (format " + std::to_string(info.format) + "); sounds are 16-bit PCM";
     if (info.bitsPerSample != 16)
         return "has " + std::to_string(info.bitsPerSample) + "-bit samples; sounds are 16-bit PCM";

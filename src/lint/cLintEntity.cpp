@@ -119,8 +119,12 @@ std::string cLintEntity::polygonProblem(const std::vector<float>& xy) {
                std::to_string(b2_maxPolygonVertices);
     std::vector<b2Vec2> points;
     for (int i = 0; i < n; ++i) points.emplace_back(xy[size_t(2 * i)], xy[size_t(2 * i + 1)]);
-    for (const b2Vec2& p : points)
+    for (const b2Vec2& p : points) {
         if (!p.IsValid()) return "a point is not a finite number";
+        if (!(std::fabs(p.x) <= cIdolFilter::kMaxShapeMetres) || !(std::fabs(p.y) <= cIdolFilter::kMaxShapeMetres))
+            return "a point lies beyond " + std::to_string(int(cIdolFilter::kMaxShapeMetres * units::kPixelsPerMeter)) +
+                   " pixels of the body";
+    }
     if (!cIdolFilter::isValidPolygon(points.data(), n))
         return "the points coincide or lie on one line (no area)";
     return "";

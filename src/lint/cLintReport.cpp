@@ -5,11 +5,12 @@
 #include <tuple>
 
 void cLintReport::add(const std::string& file, int line, eLintSeverity severity, const std::string& text) {
-    for (const sLintMessage& m : messages_)
-        if (m.file == file && m.line == line && m.severity == severity && m.text == text) return;
+    line = line < 1 ? 1 : line;
+    // One lookup per message: a report of a million messages stays linear.
+    if (!seen_.insert(file + '\n' + std::to_string(line) + '\n' + char('0' + severity) + text).second) return;
     sLintMessage m;
     m.file = file;
-    m.line = line < 1 ? 1 : line;
+    m.line = line;
     m.severity = severity;
     m.text = text;
     m.order = messages_.size();

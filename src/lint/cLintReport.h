@@ -3,6 +3,7 @@
 // "path:line: error: message" or "path:line: warning: message".
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 enum eLintSeverity { LintError, LintWarning };
@@ -31,6 +32,7 @@ public:
 
 private:
     std::vector<sLintMessage> messages_;
+    std::unordered_set<std::string> seen_;  // file, line, severity and text of each message
     int errors_ = 0;
     int warnings_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "lint/cLintXml.h"
 
+#include "data/cXmlLimits.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,10 @@ bool cLintXml::loadText(const std::string& text) {
     if (!parsed_) {
         parseError_ = result.description();
         parseErrorLine_ = lineAt(result.offset);
+    } else if (!cXmlLimits::check(doc_, parseError_)) {
+        parsed_ = false;
+        doc_.reset();
+        parseErrorLine_ = 1;
     } else if (!doc_.document_element()) {
         parsed_ = false;
         parseError_ = "no root element";

@@ -1,5 +1,7 @@
 #include "menus/cLevelCompleteMenu.h"
 
+#include "data/eTextId.h"
+
 #include "widgets/SpriteUV.h"
 #include "services/cAdsControl.h"
 #include "widgets/cAnimateClip.h"
@@ -89,21 +91,22 @@ bool cLevelCompleteMenu::loadFromXML(const std::string& path) {
     return main != nullptr;
 }
 
-std::string cLevelCompleteMenu::formatLevelTime(int t) {
+std::string cLevelCompleteMenu::formatLevelTime(int t, const std::string& hours, const std::string& minutes,
+                                                const std::string& secondsUnit) {
     if (t < 0) t = 0;
     const int h = t / 3600;
     const int m = t / 60 - 60 * h;
     const int s = t - 3600 * h - 60 * m;
     std::string out = " ";
-    if (t >= 3600) out += cKivConvert::convert_int_to_txt_string(h) + " h ";
-    out += cKivConvert::convert_int_to_txt_string(m) + " min ";
-    out += cKivConvert::convert_int_to_txt_string(s) + " sec";
+    if (t >= 3600) out += cKivConvert::convert_int_to_txt_string(h) + " " + hours + " ";
+    out += cKivConvert::convert_int_to_txt_string(m) + " " + minutes + " ";
+    out += cKivConvert::convert_int_to_txt_string(s) + " " + secondsUnit;
     return out;
 }
 
-void cLevelCompleteMenu::setResultText(cPicture* line, const std::string& head, int value) {
+void cLevelCompleteMenu::setResultText(cPicture* line, int headId, const std::string& head, int value) {
     if (!line || !line->text) return;
-    line->text->setText(head);
+    line->text->setText(line->text->localizedWords(headId, head) + " ");
     line->text->setPlusText(value);
 }
 
@@ -120,10 +123,17 @@ void cLevelCompleteMenu::ShowMenu() {
 
     cProfile* profile = cProfile::m_this;
     if (profile) {
-        setResultText(levelText, "LEVEL ", profile->curLevel);
-        setResultText(deathsText, "deaths: ", profile->levelDeaths);
-        setResultText(attemptsText, "attempts: ", profile->levelCountPlay);
-        const std::string time = formatLevelTime(profile->levelTime);
+        setResultText(levelText, TextLevel, "LEVEL", profile->curLevel);
+        setResultText(deathsText, TextDeaths, "deaths:", profile->levelDeaths);
+        setResultText(attemptsText, TextAttempts, "attempts:", profile->levelCountPlay);
+        std::string time;
+        if (timeText && timeText->text) {
+            cText* t = timeText->text;
+            time = formatLevelTime(profile->levelTime, t->localizedWords(TextHours, "h"), t->localizedWords(TextMinutes, "min"),
+                                   t->localizedWords(TextSeconds, "sec"));
+        } else {
+            time = formatLevelTime(profile->levelTime);
+        }
         if (timeText && timeText->text) {
             timeText->text->setText(time);
             profile->levelTimeText = timeText->text->getText();

@@ -35,7 +35,8 @@ public:
     void update(float dt) override;
 
     // " 1 min 15 sec" for 75 s, " 1 h 2 min 5 sec" for 3725 s (hours only from an hour on).
-    static std::string formatLevelTime(int seconds);
+    static std::string formatLevelTime(int seconds, const std::string& hours = "h", const std::string& minutes = "min",
+                                       const std::string& secondsUnit = "sec");
 
     void setBackgroundMover(BackgroundMover mover) { backgroundMover = mover; }
 
@@ -56,7 +57,8 @@ public:
 private:
     // A picture loaded from the element `name` of `root`, added to `parent` (never null).
     cPicture* addPicture(cXmlNode* root, const char* name, engine::Node* parent);
-    static void setResultText(cPicture* line, const std::string& head, int value);
+    // "head value", the head in the player's language (string-table id `headId`).
+    static void setResultText(cPicture* line, int headId, const std::string& head, int value);
 
     BackgroundMover backgroundMover = nullptr;
 };

@@ -104,7 +104,7 @@ void cLevelMenu::ConstructLevel(int worldNumber, PictureClickCallback clickHandl
     cButton* source = profile->hardMode ? hardIconTemplate : iconTemplate;
 
     int index = 0;
-    for (pugi::xml_node e = levels.first_child(); e; e = e.next_sibling()) {
+    for (pugi::xml_node e = levels.first_child(); e && index < kMaxLevels; e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;
         const int number = index + 1;
         cXmlNode element(e);

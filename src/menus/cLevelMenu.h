@@ -17,6 +17,9 @@ class cPicture;
 
 class cLevelMenu : public engine::Layer {
 public:
+    // Level records of a world given an icon; records beyond are not levels of the game
+    // (shipped worlds have 8 to 12).
+    static constexpr int kMaxLevels = 256;
     static constexpr int kColumns = 4;
     static constexpr int kRows = 4;
     static constexpr float kPageWidth = 750.f;

@@ -112,6 +112,7 @@ void cLifeEndedMenu::ShowMenu() {
     gotoMenuButton->showPicture();
     restartButton->showPicture();
     watchButton->showPicture();
+    goldText->setVisible(true);  // in the player's language from its first showing on
     screenMusic.Play();
     openTime = 0.f;
     noVideo5Due = true;

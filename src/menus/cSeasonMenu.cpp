@@ -169,7 +169,7 @@ bool cSeasonMenu::loadFromXML(const std::string& path) {
 void cSeasonMenu::create_levels_menu() {
     cProfile* p = profile();
     if (!p) return;
-    for (int w = 1; p->getWorldRecord(w); ++w) {
+    for (int w = 1; w <= kMaxWorlds && p->getWorldRecord(w); ++w) {
         cLevelMenu* menu = cLevelMenu::create();
         menu->loadFromXML(kLevelMenuFile);
         menu->ConstructLevel(w, ClickStartLevel);

@@ -17,6 +17,8 @@ class cSeasonMenu : public cPicture {
 public:
     // Drags longer than this (design units, summed per move step) are not clicks.
     static constexpr float kDragLimit = 5.1f;
+    // World records of the profile given a level menu (the game has two).
+    static constexpr int kMaxWorlds = 64;
 
     static cSeasonMenu* create();  // autoreleased
     cSeasonMenu();

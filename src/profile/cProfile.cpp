@@ -1,5 +1,8 @@
 #include "profile/cProfile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -11,6 +14,7 @@
 #include "data/cXml.h"
 #include "data/cXmlNode.h"
 #include "engine/Clock.h"
+#include "engine/Diagnostics.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 
@@ -65,6 +69,9 @@ int clampToInt(int64_t v) {
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
+
+// Counters read from the file may hold any 32-bit value: they stop at the ends of the range.
+int add(int a, int64_t b) { return clampToInt(int64_t(a) + b); }
 
 }  // namespace
 
@@ -122,25 +129,48 @@ int cProfile::now() {
 // ---------------------------------------------------------------------------------------
 // Storage
 
-void cProfile::setAsideBadCopy(const cXml& copy) {
+bool cProfile::setAsideBadCopy(const cXml& copy) {
     const std::string file = copy.savedCopyPath();
-    const std::string bad = file + ".bad";
-    std::remove(bad.c_str());
-    if (std::rename(file.c_str(), bad.c_str()) == 0) return;
-    // Renaming failed: keep a copy of the bytes instead.
-    std::vector<uint8_t> bytes;
-    if (!engine::FileUtils::getInstance().getDataFromFile(file, bytes)) return;
-    if (std::FILE* f = std::fopen(bad.c_str(), "wb")) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+    for (int n = 0; n < kMaxBadCopies; ++n) {
+        const std::string bad = file + ".bad" + (n ? "." + num(n) : std::string());
+        struct stat st;
+        if (::lstat(bad.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (std::rename(file.c_str(), bad.c_str()) == 0) {
+            engine::Diagnostics::notice(file + ": the saved profile is damaged; kept as " + bad +
+                                       ", starting from the template");
+            return true;
+        }
+        // Renaming failed: keep a copy of the bytes instead.
+        std::vector<uint8_t> bytes;
+        if (!engine::FileUtils::getInstance().getDataFromFile(file, bytes)) break;
+        std::FILE* f = std::fopen(bad.c_str(), "wbx");
+        if (!f) break;
+        bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (std::fclose(f) != 0) ok = false;
+        if (!ok) break;
+        engine::Diagnostics::notice(file + ": the saved profile is damaged; copied to " + bad +
+                                   ", starting from the template");
+        return true;
     }
+    engine::Diagnostics::error(file + ": the saved profile is damaged and cannot be set aside; "
+                               "progress of this run will not be saved");
+    return false;
 }
 
 void cProfile::ChkVersion(const std::string& path) {
     cXml* templ = cXml::open(path, true);
     cXml* saved = cXml::open(path, false);
-    if (saved->isSavedCopy() && (!saved->isParsed() || !saved->getElement("main"))) {
-        setAsideBadCopy(*saved);
+    savesBlocked = false;
+    if (saved->isSavedCopy() && !saved->readError().empty()) {
+        // The player's copy is there but cannot be read (permissions, an I/O error): it is
+        // neither set aside nor written over; this run plays from the template.
+        engine::Diagnostics::error(saved->savedCopyPath() + ": cannot read the saved profile (" +
+                                   saved->readError() + "); progress of this run will not be saved");
+        savesBlocked = true;
+        delete saved;
+        saved = cXml::open(path, true);
+    } else if (saved->isSavedCopy() && (!saved->isParsed() || !saved->getElement("main"))) {
+        if (!setAsideBadCopy(*saved)) savesBlocked = true;
         delete saved;
         saved = cXml::open(path, true);
     }
@@ -221,9 +251,10 @@ void cProfile::saveProgress() {
 
 void cProfile::saveDocument() {
     // A document without "main" (a missing or broken template) is never written over the
-    // player's copy. A failed save is not reported; the next one writes the whole file again.
-    if (!document || !document->getElement("main")) return;
-    document->save();
+    // player's copy. A failed save is reported; the next one writes the whole file again.
+    if (!document || !document->getElement("main") || savesBlocked) return;
+    if (!document->save())
+        engine::Diagnostics::error("cannot save the profile: " + document->saveError());
 }
 
 void cProfile::loadProgressFromOld(cXml* old, int version) {
@@ -302,22 +333,22 @@ void cProfile::updateLifeFromeTime() { refillLives(); }
 
 void cProfile::minusLife() {
     TimeWait = now();
-    Life -= 1;
-    levelDeaths += 1;
+    Life = add(Life, -1);
+    levelDeaths = add(levelDeaths, 1);
     saveProgress();
 }
 
-void cProfile::pluslife(int n) { Life += n; }
+void cProfile::pluslife(int n) { Life = add(Life, n); }
 
-void cProfile::plusGold(int n) { LevelGold += n; }
+void cProfile::plusGold(int n) { LevelGold = add(LevelGold, n); }
 
 void cProfile::plusBone(int n) {
-    levelBones += n;
+    levelBones = add(levelBones, n);
     if (levelBones > kMaxLevelStock) levelBones = kMaxLevelStock;
 }
 
 void cProfile::plusWings(int n) {
-    levelWings += n;
+    levelWings = add(levelWings, n);
     if (levelWings > kMaxLevelStock) levelWings = kMaxLevelStock;
 }
 
@@ -339,7 +370,7 @@ void cProfile::StartLevel() {
 
     // The play count reaches the file only when the level is won.
     levelStartTime = now();
-    levelCountPlay += 1;
+    levelCountPlay = add(levelCountPlay, 1);
 }
 
 void cProfile::WinLevel() {
@@ -360,30 +391,41 @@ void cProfile::WinLevel() {
     }
     writeInt(record, "count_play", levelCountPlay);
     writeInt(record, "status", 2);
-    saveDocument();
 
-    if (!OpenNextLevel()) WorldCompleate();
+    // The win, the next level opened (or the world completed) and the stock reach the disk
+    // in one save: a crash in between never leaves the level won and the next one locked.
+    if (!openNextLevelRecord()) completeWorldRecord();
 
     Bones = levelBones;
     Wings = levelWings;
     saveProgress();
 }
 
-bool cProfile::OpenNextLevel() {
+int cProfile::openNextLevelRecord() {
     pugi::xml_node next = getLevelRecord(curWorld, curLevel + 1);
-    if (!next) return false;
+    if (!next) return 0;
     if (readInt(next, "status") == 0 && next.attribute("status")) {
         writeInt(next, "status", 1);
-        saveDocument();
+        return 2;
     }
+    return 1;
+}
+
+bool cProfile::OpenNextLevel() {
+    const int r = openNextLevelRecord();
+    if (r == 2) saveDocument();
+    return r != 0;
+}
+
+bool cProfile::completeWorldRecord() {
+    pugi::xml_node world = getWorldRecord(curWorld);
+    if (readInt(world, "status") != 1) return false;
+    writeInt(world, "status", 2);
     return true;
 }
 
 void cProfile::WorldCompleate() {
-    pugi::xml_node world = getWorldRecord(curWorld);
-    if (readInt(world, "status") != 1) return;
-    writeInt(world, "status", 2);
-    saveDocument();
+    if (completeWorldRecord()) saveDocument();
 }
 
 bool cProfile::isEndWorld() { return !getLevelRecord(curWorld, curLevel + 1); }

@@ -126,14 +126,27 @@ public:
     static constexpr int kMaxLevelStock = 10;
     // Seconds after the last life lost before the lives refill (31 minutes).
     static constexpr unsigned kRefillSeconds = 1860;
+    // Broken saved copies kept side by side ("datag.xml.bad", "datag.xml.bad.1", ...); an
+    // earlier one is never replaced.
+    static constexpr int kMaxBadCopies = 100;
+
+    // False when this run must not write the profile: the player's copy exists but cannot be
+    // read, or a broken copy could not be set aside. Writing would destroy the player's data.
+    bool savesAllowed() const { return !savesBlocked; }
 
 private:
     void refillLives();
     void saveDocument();
+    // The record changes of OpenNextLevel and WorldCompleate, without saving: 0 no next level,
+    // 1 next level already open, 2 next level opened now; true when the world was completed.
+    int openNextLevelRecord();
+    bool completeWorldRecord();
     static int now();
-    // Keeps an unreadable or rootless saved copy as "<file>.bad" so that the template can take
-    // over without destroying the player's data.
-    static void setAsideBadCopy(const cXml& copy);
+    // Keeps a saved copy that does not parse, or lacks "main", as "<file>.bad" (or the first
+    // free "<file>.bad.N") so that the template can take over without destroying the player's
+    // data; false when it could not be kept.
+    static bool setAsideBadCopy(const cXml& copy);
 
     cXml* document = nullptr;
+    bool savesBlocked = false;
 };

@@ -161,3 +161,19 @@ void cText::localize() {
     removeTtfLabel();
     if (!ttfFont.empty()) createTtfLabel();
 }
+
+std::string cText::localizedWords(int id, const std::string& fallback) {
+    cLocalize* loc = cLocalize::m_this;
+    sGameLangLib entry;
+    if (!loc || !loc->getNewString(&entry, id)) return fallback;
+    const bool sized = entry.useSize && static_cast<int>(entry.size) != fontSize;
+    if ((!entry.font.empty() && entry.font != ttfFont) || sized) {
+        if (!entry.font.empty()) ttfFont = entry.font;
+        if (sized) fontSize = static_cast<int>(entry.size);
+        if (ttfLabel) {
+            removeTtfLabel();
+            createTtfLabel();
+        }
+    }
+    return entry.text;
+}

@@ -45,6 +45,11 @@ public:
 
     void setVisible(bool visible) override;
 
+    // For words the code composes: the current language's words of string-table id `id`,
+    // with the record's font (and its size, when flagged) taken by this text's TTF label so
+    // that they can be drawn; `fallback` (and nothing changed) when the table has no record.
+    std::string localizedWords(int id, const std::string& fallback);
+
     // Decimal text of a number as a stream writes it ("2.5", "3", "0.333333").
     static std::string formatNumber(float value);
 

@@ -162,7 +162,10 @@ TEST_F(GameRootTest, LeaveBoardTearsTheBoardDownOnTheNextFrame) {
     EXPECT_EQ(root->getBoard()->getParent(), root);
     const int idBefore = root->createUniqIdObject();
     root->setGameStatus(LeaveBoard);
-    EXPECT_NE(root->getBoard(), nullptr);  // not in the same frame
+    EXPECT_NE(root->getBoard(), nullptr);
+    // Asked between frames, as a click is: the frame it belongs to still has the board.
+    stepFrame();
+    EXPECT_NE(root->getBoard(), nullptr);
     stepFrame();
     EXPECT_EQ(root->getBoard(), nullptr);
     EXPECT_EQ(cBoard::m_this, nullptr);

@@ -206,14 +206,32 @@ TEST_F(FrameLoop, DispatchOnlyWhilePlayingOrWinning) {
         EXPECT_TRUE(board->beginContacts.empty());
         EXPECT_TRUE(board->endContacts.empty());
     }
-    // A tag whose owner is gone is not dispatched to.
+    // A tag whose owner is gone is not dispatched to; no contact begins with it, but the end of
+    // a contact still reaches the side that is left.
     log.clear();
     board->levelStatus = BoardStatusPlay;
     b->bodyTag.owner = nullptr;
     board->mathContactListBeginContact(&a->bodyTag, &b->bodyTag, sPhisicsContact());
-    board->mathContactListEndContact(&a->bodyTag, &b->bodyTag, sPhisicsContact());
     board->mathContactListBeginContact(&a->bodyTag, nullptr, sPhisicsContact());
+    board->mathContactListEndContact(&a->bodyTag, nullptr, sPhisicsContact());
     EXPECT_TRUE(log.empty());
+    board->mathContactListEndContact(&a->bodyTag, &b->bodyTag, sPhisicsContact());
+    EXPECT_EQ(log, (std::vector<std::string>{"end a"}));
+}
+
+// A body destroyed while something rests on it (a smashed box under the egg): the one left
+// hears the end of the contact, so nothing goes on counting a floor that is gone.
+TEST_F(FrameLoop, DestroyedBodyEndsItsContactsForTheOtherSide) {
+    Probe* floor = addProbe("floor", b2_staticBody, b2Vec2(0.f, 0.f), 1.f);
+    addProbe("ball", b2_dynamicBody, b2Vec2(0.f, 1.3f));
+    board->setLevelStatus(BoardStatusPlay);
+    for (int i = 0; i < 60 && log.empty(); ++i) frame();
+    ASSERT_EQ(log, (std::vector<std::string>{"begin floor", "begin ball"}));
+    log.clear();
+    board->AddEntityForDeleteFromLevel(floor);
+    frame();  // the floor's body is destroyed at the end of this frame
+    frame();  // its end contact is dispatched in this one
+    EXPECT_EQ(log, (std::vector<std::string>{"end ball"}));
 }
 
 TEST_F(FrameLoop, DeletionDuringDispatchIsDeferred) {
@@ -243,7 +261,7 @@ TEST_F(FrameLoop, DeletionDuringDispatchIsDeferred) {
     EXPECT_FALSE(gateGone);
     EXPECT_FALSE(ballGone);
     EXPECT_TRUE(floor->deleteQueued);
-    // The end contact of the destroyed bodies reaches nobody; the next frame detaches them.
+    // Both sides are gone: their end contact reaches nobody; the next frame detaches them.
     frame();
     EXPECT_TRUE(gateGone);
     EXPECT_TRUE(ballGone);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -83,6 +84,40 @@ TEST(EggRun, FirstRunThenReturn) {
     EXPECT_EQ(countLines(ev2, "kivAppRun"), 0);
 }
 
+// Run from another folder with a relative save folder, as a player types it: the second run
+// reads back what the first one saved.
+TEST(EggRun, RelativeSaveFolderIsReadBack) {
+    TempDir work("egg_cli");
+    const std::string cd = "cd " + shellQuote(work.str()) + " && ";
+    const std::string base = cd + shellQuote(EGG_COMMAND) + " run --content " + content() + " --save rel/dir --now 1700000000 ";
+    auto egg = [](const std::string& cmd) {
+        EggResult r;
+        std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+        const int st = p ? ::pclose(p) : -1;
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    };
+    EggResult r = egg(base + "--level 1:1 --frames 300 --state s1.json");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const fs::path saved = work.path() / "rel/dir/datag.xml";
+    const std::string first = readFile(saved.string());
+    ASSERT_NE(first.find("<main"), std::string::npos);
+    EXPECT_NE(readFile((work.path() / "s1.json").string()).find("\"CountPlay\":1"), std::string::npos);
+
+    r = egg(base + "--frames 5 --events e2.jsonl --state s2.json");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string ev = readFile((work.path() / "e2.jsonl").string());
+    EXPECT_EQ(countLines(ev, "\"kivReturn\""), 1) << ev;
+    EXPECT_EQ(countLines(ev, "kivAppRun"), 0) << ev;
+    const std::string state = readFile((work.path() / "s2.json").string());
+    EXPECT_NE(state.find("\"CountPlay\":1"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"firstRunSession\":false"), std::string::npos) << state;
+    EXPECT_EQ(readFile(saved.string()), first);
+}
+
 TEST(EggRun, SameOptionsGiveIdenticalFiles) {
     std::string state[2], events[2];
     for (int i = 0; i < 2; ++i) {
@@ -97,6 +132,26 @@ TEST(EggRun, SameOptionsGiveIdenticalFiles) {
     EXPECT_FALSE(state[0].empty());
     EXPECT_EQ(state[0], state[1]);
     EXPECT_EQ(events[0], events[1]);
+}
+
+TEST(EggRun, MixWritesTheRunsSoundAsAWavOfItsLength) {
+    TempDir save("egg_cli");
+    const std::string mix = (save.path() / "mix.wav").string();
+    EggResult r = runEgg(run(save, "--frames 120 --level 1:1 --mix " + shellQuote(mix)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string wav = readFile(mix);
+    const size_t frames = 120 * 735;  // two seconds at 44.1 kHz
+    ASSERT_EQ(wav.size(), 44 + frames * 4);
+    EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
+    auto le32 = [&](size_t at) { return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 |
+                                        uint32_t(uint8_t(wav[at + 2])) << 16 | uint32_t(uint8_t(wav[at + 3])) << 24; };
+    EXPECT_EQ(le32(24), 44100u);
+    EXPECT_EQ(le32(40), frames * 4);
+    EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos);  // the level's music is in it
+
+    r = runEgg(run(save, "--frames 1 --mix " + shellQuote((save.path() / "no/such/dir/m.wav").string())));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("cannot write mix file"), std::string::npos) << r.output;
 }
 
 class BrokenProfile : public ::testing::TestWithParam<std::string> {};
@@ -158,7 +213,12 @@ TEST_P(BrokenContent, NeverCrashes) {
     for (const char* extra : {"", "--level 1:1 "}) {
         EggResult r = runEgg("run --content " + shellQuote(root.string()) + " --save " + shellQuote(save.str()) +
                              " --now 1700000000 --frames 240 " + extra + "--input /dev/null");
-        EXPECT_EQ(r.status, 0) << GetParam().file << " " << extra << "\n" << r.output;
+        // Without a profile template there is no level 1:1 to start: that is said, not played.
+        const bool noLevel = std::string(GetParam().file) == "xml/datag.xml" && *extra;
+        EXPECT_EQ(r.status, noLevel ? 1 : 0) << GetParam().file << " " << extra << "\n" << r.output;
+        if (noLevel) {
+            EXPECT_NE(r.output.find("no level 1:1"), std::string::npos) << r.output;
+        }
     }
 }
 
@@ -176,3 +236,68 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenContentCase{"xml/datag.xml", "garbage"},
                       BrokenContentCase{"levels/w1_l01_line.xml", "<main><line type=\"7\" name=\"nothing\"/>"},
                       BrokenContentCase{"levels/w1_l01_lib.xml", "<main><Setting/><Entity name=\"player\"/></main>"}));
+
+// Runs that cannot do what they were asked say so in one line naming the file, and fail.
+struct FailedRunCase {
+    const char* name;
+    std::string extra;  // options after the common ones; $D is the test's folder
+    int status;
+    const char* says;
+};
+
+TEST(EggRun, WhatCannotBeDoneIsReportedAndFails) {
+    TempDir dir("egg_cli");
+    const std::string d = dir.str();
+    fs::create_directories(dir.path() / "a-folder");
+    std::ofstream(dir.path() / "huge-frame.input") << "9223372036854775807 tap 10 10\n";
+    const FailedRunCase cases[] = {
+        {"shot to an unwritable path", "--frames 3 --shot 1:" + d + "/no/such/folder/x.png", 1, "x.png"},
+        {"state on a full disk", "--frames 3 --state /dev/full", 1, "/dev/full"},
+        {"events on a full disk", "--frames 130 --events /dev/full", 1, "/dev/full"},
+        {"input script is a folder", "--frames 3 --input " + d + "/a-folder", 2, "a-folder"},
+        {"endless input script", "--frames 3 --input /dev/zero", 2, "larger than"},
+        {"frame number out of range", "--frames 3 --input " + d + "/huge-frame.input", 2, "huge-frame.input:1:"},
+        {"level not in the profile", "--frames 3 --level 99:99", 1, "no level 99:99"},
+    };
+    for (const FailedRunCase& c : cases) {
+        TempDir save("egg_cli");
+        EggResult r = runEgg(run(save, c.extra));
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << "\n" << r.output;
+    }
+}
+
+TEST(EggRun, AMissingLevelCountsNoPlay) {
+    TempDir save("egg_cli");
+    EggResult r = runEgg(run(save, "--frames 3 --level 99:99"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(readFile((save.path() / "datag.xml").string()).find("CountPlay=\"0\""), std::string::npos);
+}
+
+TEST(EggRun, ASaveFolderTooLongToSaveInIsRefused) {
+    TempDir dir("egg_cli");
+    fs::path deep = dir.path();
+    while (deep.string().size() < 4080) deep /= std::string(std::min<size_t>(200, 4085 - deep.string().size()), 'd');
+    std::error_code ec;
+    fs::create_directories(deep, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    EggResult r = runEgg("run --content " + content() + " --frames 3 --save " + shellQuote(deep.string()));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("too long"), std::string::npos) << r.output;
+}
+
+TEST(EggRun, APlayCountAtTheEndOfTheRangeStaysThere) {
+    TempDir save("egg_cli");
+    std::string profile = readFile(EGG_SOURCE_DIR "/content/hd/xml/datag.xml");
+    for (const char* attr : {"CountPlay=\"", "FistRun=\""}) {
+        size_t at = profile.find(attr);
+        ASSERT_NE(at, std::string::npos) << attr;
+        at += std::strlen(attr);
+        profile.replace(at, profile.find('"', at) - at, attr[0] == 'C' ? "2147483647" : "0");
+    }
+    std::ofstream(save.path() / "datag.xml", std::ios::binary) << profile;
+    const std::string s = (save.path() / "s.json").string();
+    EggResult r = runEgg(run(save, "--frames 5 --level 1:1 --state " + shellQuote(s)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(readFile(s).find("\"CountPlay\":2147483647"), std::string::npos) << readFile(s);
+}

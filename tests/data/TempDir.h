@@ -31,6 +31,11 @@ public:
         out << bytes;
     }
 
+    static void writeFull(const std::string& full, const std::string& bytes) {
+        std::ofstream out(full, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
     static std::string read(const std::string& full) {
         std::ifstream in(full, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

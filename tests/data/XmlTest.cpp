@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/cXml.h"
+#include "data/cXmlLimits.h"
 #include "data/cXmlNode.h"
 #include "data/TempDir.h"
 #include "engine/AutoreleasePool.h"
@@ -373,3 +374,38 @@ TEST_F(XmlDocument, NewestDocumentIsRegisteredAndFallsBackWhenFreed) {
 }
 
 }  // namespace
+
+namespace {
+std::string nested(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "<a>";
+    for (int i = 0; i < depth; ++i) s += "</a>";
+    return s;
+}
+}  // namespace
+
+// A crafted document is refused whole: a deep one would be saved with one more tab per level
+// (20,000 levels turn 143 KB into 400 MB) and walked by recursive readers.
+TEST_F(XmlDocument, DocumentsBeyondTheDepthOrElementLimitAreRefused) {
+    std::string many = "<main>";
+    for (long i = 0; i <= cXmlLimits::kMaxElements; ++i) many += "<e/>";
+    many += "</main>";
+    const struct {
+        const char* name;
+        std::string xml;
+        bool parsed;
+    } cases[] = {
+        {"at the depth limit", nested(cXmlLimits::kMaxDepth), true},
+        {"one deeper", nested(cXmlLimits::kMaxDepth + 1), false},
+        {"depth 20000", nested(20000), false},
+        {"too many elements", many, false},
+        {"siblings after a deep branch", "<main>" + nested(cXmlLimits::kMaxDepth - 1) + "<b/></main>", true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<cXml> d = parse(c.xml);
+        EXPECT_EQ(d->isParsed(), c.parsed) << c.name;
+        if (!c.parsed) {
+            EXPECT_FALSE(d->getDocument().first_child()) << c.name;
+        }
+    }
+}

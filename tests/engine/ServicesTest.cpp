@@ -7,6 +7,7 @@
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageIO.h"
 #include "engine/Random.h"
 #include "engine/WavInfo.h"
 
@@ -28,8 +29,8 @@ std::vector<uint8_t> wav(uint32_t rate, uint16_t channels, uint16_t bits, uint32
     put16(1);
     put16(channels);
     put32(rate);
-    put32(rate * channels * bits / 8);
-    put16(uint16_t(channels * bits / 8));
+    put32(uint32_t(uint64_t(rate) * channels * bits / 8));
+    put16(uint16_t(uint32_t(channels) * bits / 8));
     put16(bits);
     tag("data");
     put32(dataBytes);
@@ -136,7 +137,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, WavHeader,
                                            WavCase{"stereo 16-bit 0.5 s", 44100, 2, 16, 88200, 88200, true, 0.5},
                                            // A truncated file plays only what it holds.
                                            WavCase{"truncated", 22050, 1, 16, 44100, 22050, true, 0.5},
-                                           WavCase{"zero rate", 0, 1, 16, 100, 100, false, 0}));
+                                           WavCase{"zero rate", 0, 1, 16, 100, 100, false, 0},
+                                           // Headers no sound has: they would last next to nothing.
+                                           WavCase{"65535 channels, 4294967295 Hz, 65535 bits", 4294967295u, 65535,
+                                                   65535, 100, 100, false, 0},
+                                           WavCase{"9 channels", 22050, 9, 16, 100, 100, false, 0},
+                                           WavCase{"rate above the limit", 384001, 1, 16, 100, 100, false, 0},
+                                           WavCase{"12-bit samples", 22050, 1, 12, 100, 100, false, 0},
+                                           WavCase{"8 channels 32-bit at the rate limit", 384000, 8, 32,
+                                                   384000 * 32, 384000 * 32, true, 1.0}));
+
+TEST(ImageLimits, ImagesBeyondTheSizeLimitsAreNotDecoded) {
+    const struct {
+        const char* file;
+        bool decodes;
+    } cases[] = {
+        {"edge_8192x2.png", true},
+        {"wide_8193x1.png", false},
+        // 33 KB on disk, 1 GB decoded.
+        {"huge_16384x16384.png", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string(EGG_SOURCE_DIR "/tests/engine/data/") + c.file;
+        int w = 0, h = 0;
+        EXPECT_TRUE(engine::ImageIO::readSize(path, w, h)) << c.file;
+        engine::Image img;
+        EXPECT_EQ(engine::ImageIO::load(path, img), c.decodes) << c.file;
+        EXPECT_EQ(img.rgba.size(), c.decodes ? size_t(w) * h * 4 : 0u) << c.file;
+    }
+}
+
+// Files the image fuzz target once failed on: each is refused before the decoder sees it.
+TEST(ImageLimits, BrokenChunksAreRefusedBeforeDecoding) {
+    for (const char* file : {"regression_chunk_length_beyond_file", "regression_empty_first_idat",
+                             "regression_empty_idat_at_the_end"}) {
+        engine::Image img;
+        EXPECT_FALSE(engine::ImageIO::load(std::string(EGG_SOURCE_DIR "/fuzz/corpus/fuzz_png/") + file, img)) << file;
+    }
+}
 
 TEST(WavHeaderJunk, NotAWave) {
     WavInfo info;

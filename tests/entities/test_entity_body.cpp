@@ -254,3 +254,41 @@ TEST(EntityBody, FindBodyByIdPrefersItsOwnBody) {
     EXPECT_EQ(e->findBodyByID(9), nullptr);
     EXPECT_EQ(e->children[0]->findBodyByID(1), e->children[0]->getBody());
 }
+
+// Every polygon the filter lets through is built and simulated by Box2D without tripping its
+// assertions (hull, centroid, time of impact): content can hold any number.
+TEST(PolygonFilter, WhatPassesBox2DBuildsAndSteps) {
+    const struct {
+        const char* name;
+        std::vector<b2Vec2> points;
+        bool valid;
+    } cases[] = {
+        {"unit square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"long thin platform", {{0, 0}, {125, 0}, {125, 0.25f}, {0, 0.25f}}, true},
+        {"at the size limit", {{-1000, -1000}, {1000, -1000}, {1000, 1000}}, true},
+        {"one vertex at 1e10", {{0, 0}, {1, 0}, {1e10f, 1}}, false},
+        {"one vertex at 1e38", {{0, 0}, {1, 0}, {1, 1}, {0, 1e38f}}, false},
+        {"beyond the size limit", {{0, 0}, {1001, 0}, {0, 1}}, false},
+        {"sliver far longer than thick", {{0, 0}, {100, 0}, {100, 0.001f}}, false},
+    };
+    for (const auto& c : cases) {
+        const bool valid = cIdolFilter::isValidPolygon(c.points.data(), int(c.points.size()));
+        EXPECT_EQ(valid, c.valid) << c.name;
+        if (!valid) continue;
+        b2World world(b2Vec2(0, -20));
+        b2BodyDef ground;
+        b2Body* floor = world.CreateBody(&ground);
+        b2PolygonShape poly;
+        poly.Set(c.points.data(), int(c.points.size()));
+        floor->CreateFixture(&poly, 0.f);
+        b2BodyDef ball;
+        ball.type = b2_dynamicBody;
+        ball.bullet = true;
+        ball.position.Set(0.5f, 30.f);
+        ball.linearVelocity.Set(0, -500.f);
+        b2CircleShape circle;
+        circle.m_radius = 0.2f;
+        world.CreateBody(&ball)->CreateFixture(&circle, 1.f);
+        for (int i = 0; i < 30; ++i) world.Step(1.f / 60.f, 6, 2);
+    }
+}

@@ -1,3 +1,4 @@
+#include <chrono>
 // The checker's parts: value syntaxes, name suggestions, polygons, line numbers, the report.
 #include <gtest/gtest.h>
 
@@ -119,6 +120,9 @@ TEST(LintEntity, PolygonsBox2DBuilds) {
         {{0, 0, 0, 0, 0, 0}, "one line", true},
         {{0, 0, 1, 0, 2, 1, 3, 3, 2, 4, 1, 4, 0, 3, -1, 2, -1, 1}, "9 points", true},
         {{0, 0, 1, 0, 0, 1, 1, 1}, "", false},  // a bow tie
+        {{0, 0, 1, 0, 1e10f, 1}, "beyond", true},
+        {{0, 0, 1, 0, 1, 1, 0, 1e38f}, "beyond", true},
+        {{0, 0, 100, 0, 100, 0.001f}, "one line", true},  // a sliver Box2D cannot measure
     };
     for (const sCase& c : cases) {
         const std::string p = cLintEntity::polygonProblem(c.xy);
@@ -170,4 +174,24 @@ TEST(LintReport, SortsByFileAndLineAndCountsOnce) {
     EXPECT_EQ(cLintReport::format(m[3]), "b.xml:3: warning: fourth");
     EXPECT_EQ(r.errorCount(), 2);
     EXPECT_EQ(r.warningCount(), 2);
+}
+
+TEST(LintReport, ManyMessagesAreCountedInLinearTime) {
+    cLintReport r;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200000; ++i) r.warning("a.xml", i % 1000 + 1, "message " + std::to_string(i));
+    for (int i = 0; i < 1000; ++i) r.warning("a.xml", i % 1000 + 1, "message " + std::to_string(i));
+    EXPECT_EQ(r.warningCount(), 200000);
+    // A scan of every earlier message for each new one takes minutes here.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+}
+
+TEST(LintXml, ADocumentNestedBeyondTheLimitIsReportedNotWalked) {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += "<a>";
+    for (int i = 0; i < 100000; ++i) s += "</a>";
+    cLintXml x;
+    ASSERT_TRUE(x.loadText(s));
+    EXPECT_FALSE(x.parsed());
+    EXPECT_NE(x.parseError().find("nested"), std::string::npos) << x.parseError();
 }

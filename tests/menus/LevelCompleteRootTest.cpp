@@ -58,6 +58,8 @@ TEST_F(LevelCompleteRootTest, HomeLeavesTheBoardOnTheNextFrame) {
     EXPECT_EQ(root->getGameStatus(), LeaveBoard);
     ASSERT_NE(root->getBoard(), nullptr);
     EXPECT_EQ(root->getBoard()->getLevelStatus(), BoardStatusIdle);
+    frame();  // the click's own frame
+    ASSERT_NE(root->getBoard(), nullptr);
     frame();
     EXPECT_EQ(root->getBoard(), nullptr);
     EXPECT_EQ(root->getGameStatus(), Menus);

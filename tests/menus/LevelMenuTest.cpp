@@ -190,3 +190,14 @@ TEST_F(SeasonMenuFixture, OneLevelMenuPerWorldUpToTheFirstGap) {
     tap(80, 670);
     EXPECT_EQ(menu->viewState, 2);
 }
+
+// A profile holding far more level records than any world has gets icons for the first
+// kMaxLevels only.
+TEST_F(SeasonMenuFixture, LevelRecordsBeyondTheLimitGetNoIcons) {
+    launch();
+    addLevels(1, 20000, 1);
+    tap(797, 250);
+    cLevelMenu* m = menu->getLevelMenu(1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getIcons().size(), size_t(cLevelMenu::kMaxLevels));
+}

@@ -387,6 +387,10 @@ TEST_F(SeasonMenuFixture, LeavingTheBoardShowsTheMenusOnTheNextFrame) {
     menu->HideMenu();
     root->setGameStatus(2);
     EXPECT_FALSE(menu->isVisible());
+    // Asked between frames, as a click is: that frame still shows the level, the next one the menus.
+    frames(1);
+    EXPECT_EQ(root->getGameStatus(), LeaveBoard);
+    EXPECT_FALSE(menu->isVisible());
     frames(1);
     EXPECT_EQ(root->getGameStatus(), Menus);
     EXPECT_TRUE(menu->isVisible());

@@ -94,3 +94,28 @@ TEST_F(HeadlessAudio, RecordsCallsWithValues) {
     EXPECT_EQ(audio.calls()[3].op, "stop");
     EXPECT_EQ(audio.state(id), engine::AudioState::Stopped);
 }
+
+TEST_F(HeadlessAudio, ALoopingFileWithAnImpossibleHeaderNeverPlays) {
+    // 65535 channels of 65535-bit samples at 4294967295 Hz: a duration of about 1e-14 s.
+    std::ofstream f(dir / "hd" / "sounds" / "tiny.wav", std::ios::binary);
+    auto put32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    put32(40);
+    f.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(65535);
+    put32(4294967295u);
+    put32(0);
+    put16(0);
+    put16(65535);
+    f.write("data", 4);
+    put32(4);
+    put32(0);
+    f.close();
+    const int id = audio.play("sounds/tiny.wav", true, 1.f);
+    EXPECT_EQ(id, -1);
+    audio.advance(1.f / 60.f);
+}
+

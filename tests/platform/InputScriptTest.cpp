@@ -56,7 +56,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputScriptErrors,
                                            BadLine{"1 tap 1 nan", "bad coordinates"},
                                            BadLine{"1 key q down", "unknown key"},
                                            BadLine{"1 key left sideways", "down or up"},
-                                           BadLine{"1 quit now", "no arguments"}));
+                                           BadLine{"1 quit now", "no arguments"},
+                                           BadLine{"9223372036854775807 tap 1 1", "bad frame"},
+                                           BadLine{"1 down 23055555555555 1 1", "bad touch id"}));
+
+TEST(InputScript, ANulInsideANumberIsNoEndOfIt) {
+    const std::string lines[] = {std::string("1 tap 2\0junk 3", 15), std::string("1\0x tap 2 3", 12),
+                                 std::string("1 down 4\0 2 3", 14)};
+    for (const std::string& text : lines) {
+        std::vector<InputEvent> ev;
+        std::string err;
+        EXPECT_FALSE(InputScript::parse(text, ev, err)) << err;
+    }
+}
 
 TEST(InputScript, FormatRoundTrips) {
     std::vector<InputEvent> ev, again;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/headless/RunOptions.h"
@@ -19,7 +20,7 @@ TEST(RunOptions, ReadsEveryOption) {
     std::string err;
     ASSERT_TRUE(parse({"--content", "/c", "--save", "/s", "--lang", "fr", "--size", "800x600", "--seed", "7",
                        "--now", "1700000000", "--frames", "30", "--level", "1:3", "--input", "i.txt", "--events",
-                       "e.jsonl", "--state", "s.json", "--shot", "5:a.png", "--shot", "9:b.png", "--consent", "no",
+                       "e.jsonl", "--state", "s.json", "--mix", "m.wav", "--shot", "5:a.png", "--shot", "9:b.png", "--consent", "no",
                        "--ads", "sim"},
                       o, err))
         << err;
@@ -34,9 +35,29 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(o.level, 3);
     ASSERT_EQ(o.shots.size(), 2u);
     EXPECT_EQ(o.shots[1].first, 9);
-    EXPECT_EQ(o.shots[1].second, "b.png");
+    EXPECT_EQ(o.shots[1].second, std::filesystem::current_path() / "b.png");
     EXPECT_FALSE(o.consent);
     EXPECT_TRUE(o.adsSim);
+    EXPECT_EQ(o.mix, "m.wav");
+}
+
+// A relative path is read against the folder the command runs in, once, at start: nothing later
+// may take it for a name under the content root (a relative save folder was searched for there,
+// so the saved profile was never found and the template was written over it).
+TEST(RunOptions, RelativePathsAreMadeAbsoluteAgainstTheCurrentFolder) {
+    RunOptions o;
+    std::string err;
+    ASSERT_TRUE(parse({"--content", "c/../content", "--save", "rel/dir", "--input", "i.txt", "--events", "e.jsonl",
+                       "--state", "/abs/s.json", "--shot", "5:shots/a.png"},
+                      o, err))
+        << err;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    EXPECT_EQ(o.content, (cwd / "content").string());
+    EXPECT_EQ(o.save, (cwd / "rel/dir").string());
+    EXPECT_EQ(o.input, (cwd / "i.txt").string());
+    EXPECT_EQ(o.events, (cwd / "e.jsonl").string());
+    EXPECT_EQ(o.state, "/abs/s.json");
+    EXPECT_EQ(o.shots[0].second, (cwd / "shots/a.png").string());
 }
 
 class RunOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -57,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--level", "1"}, std::vector<std::string>{"--level", "0:1"},
                       std::vector<std::string>{"--seed", "x"}, std::vector<std::string>{"--lang", "French"},
                       std::vector<std::string>{"--shot", "5"}, std::vector<std::string>{"--consent", "maybe"},
-                      std::vector<std::string>{"--ads", "on"}, std::vector<std::string>{"--record", "r.txt"}));
+                      std::vector<std::string>{"--ads", "on"}, std::vector<std::string>{"--record", "r.txt"},
+                      std::vector<std::string>{"--mix"}));
 
 TEST(RunOptions, LanguageFromLocale) {
     EXPECT_EQ(RunOptions::languageFromLocale("fr_FR.UTF-8"), "fr");

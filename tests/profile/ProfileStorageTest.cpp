@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "ProfileFixture.h"
+#include "engine/Diagnostics.h"
 #include "engine/Random.h"
 
 namespace {
@@ -264,6 +268,12 @@ TEST_F(ProfileStorage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
     engine::Random::seed(7);
     std::string noise;
     for (int i = 0; i < 600; ++i) noise += static_cast<char>(engine::Random::randInt() & 0xff);
+    // Saving this one as it is would write one more tab for every level of nesting.
+    std::string nest;
+    for (int i = 0; i < 20000; ++i) nest += "<a>";
+    for (int i = 0; i < 20000; ++i) nest += "</a>";
+    std::string deep = good;
+    deep.insert(deep.find("<PlayerBonus"), nest);
 
     const struct {
         const char* name;
@@ -276,6 +286,7 @@ TEST_F(ProfileStorage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
         {"zeros", std::string(64, '\0')},
         {"no main", "<?xml version=\"1.0\"?>\n<profile Gold=\"77\"/>\n"},
         {"text only", "hello"},
+        {"nested 20000 deep", deep},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(savedFile() + ".bad");
@@ -298,6 +309,67 @@ TEST_F(ProfileStorage, UnreadableSavedCopyIsKeptAsBadAndTheTemplateTakesOver) {
     std::filesystem::remove(savedFile() + ".bad");
     EXPECT_EQ(startProfile().Gold, 77);
     EXPECT_FALSE(TempDir::exists(savedFile() + ".bad"));
+}
+
+TEST_F(ProfileStorage, EveryBrokenCopyIsKeptAndNoneReplacesAnEarlierOne) {
+    const std::string broken[] = {"<main", "garbage one", "<profile/>", "<main><x></main>"};
+    for (const std::string& bytes : broken) {
+        writeSaved(bytes);
+        startProfile();
+    }
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad"), broken[0]);
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad.1"), broken[1]);
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad.2"), broken[2]);
+    EXPECT_EQ(TempDir::read(savedFile() + ".bad.3"), broken[3]);
+    EXPECT_EQ(savedRoot().child("Setting").attribute("FistRun").as_int(), 0);
+}
+
+TEST_F(ProfileStorage, ASavedCopyThatCannotBeReadIsNeitherSetAsideNorWrittenOver) {
+    const std::string good = editedTemplate(shippedTemplate(), [](pugi::xml_node m) {
+        setAttr(m.child("PlayerBonus"), "Gold", "55");
+        setAttr(m.child("Setting"), "FistRun", "0");
+    });
+    // Reading /proc/self/mem from offset 0 fails with an I/O error, as an unreadable file
+    // does; permissions only stop a user who is not root.
+    const struct {
+        const char* name;
+        bool (*make)(const std::string& file, const std::string& bytes);
+    } cases[] = {
+        {"no read permission",
+         [](const std::string& file, const std::string& bytes) {
+             if (geteuid() == 0) return false;
+             TempDir::writeFull(file, bytes);
+             std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+             return true;
+         }},
+        {"read error",
+         [](const std::string& file, const std::string&) {
+             std::filesystem::create_symlink("/proc/self/mem", file);
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(savedFile());
+        if (!c.make(savedFile(), good)) continue;
+        const int errorsBefore = engine::Diagnostics::errorCount();
+        cProfile& p = startProfile();
+        EXPECT_EQ(p.Gold, 0) << c.name;
+        EXPECT_FALSE(p.savesAllowed()) << c.name;
+        p.Gold = 9;
+        p.saveProgress();
+        p.WinLevel();
+        EXPECT_GT(engine::Diagnostics::errorCount(), errorsBefore) << c.name;
+        EXPECT_FALSE(TempDir::exists(savedFile() + ".bad")) << c.name;
+        EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp")) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(savedFile()) || std::filesystem::is_regular_file(savedFile()))
+            << c.name;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(savedFile()))) {
+            std::filesystem::permissions(savedFile(), std::filesystem::perms::owner_all);
+            EXPECT_EQ(TempDir::read(savedFile()), good) << c.name;
+        }
+        closeProfile();
+        std::filesystem::remove(savedFile());
+    }
 }
 
 TEST_F(ProfileStorage, BrokenTemplateNeverOverwritesThePlayersCopy) {
@@ -349,6 +421,43 @@ TEST_F(ProfileStorage, SaveReplacesTheFileWholeOrNotAtAll) {
     p.saveProgress();
     EXPECT_EQ(savedRoot().child("PlayerBonus").attribute("Gold").as_int(), 123);
     EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp"));
+}
+
+TEST_F(ProfileStorage, WhateverIsLeftAtTheTemporaryNameNeitherBlocksNorHangsASave) {
+    const struct {
+        const char* name;
+        void (*make)(const std::string& temp, const std::string& elsewhere);
+    } cases[] = {
+        {"stale file", [](const std::string& t, const std::string&) { TempDir::writeFull(t, "<main"); }},
+        {"pipe", [](const std::string& t, const std::string&) { ASSERT_EQ(mkfifo(t.c_str(), 0600), 0); }},
+        {"link elsewhere",
+         [](const std::string& t, const std::string& e) { std::filesystem::create_symlink(e, t); }},
+    };
+    cProfile& p = startProfile();
+    int gold = 100;
+    for (const auto& c : cases) {
+        const std::string elsewhere = dir.file("elsewhere.txt");
+        TempDir::writeFull(elsewhere, "untouched");
+        c.make(savedFile() + ".tmp", elsewhere);
+        p.Gold = ++gold;
+        p.saveProgress();
+        EXPECT_EQ(savedRoot().child("PlayerBonus").attribute("Gold").as_int(), gold) << c.name;
+        EXPECT_FALSE(TempDir::exists(savedFile() + ".tmp")) << c.name;
+        EXPECT_EQ(TempDir::read(elsewhere), "untouched") << c.name;
+    }
+}
+
+TEST_F(ProfileStorage, AFailedSaveIsReportedWithTheFileAndTheReason) {
+    cProfile& p = startProfile();
+    std::filesystem::create_directory(savedFile() + ".tmp");
+    const int before = engine::Diagnostics::errorCount();
+    p.saveProgress();
+    EXPECT_EQ(engine::Diagnostics::errorCount(), before + 1);
+    EXPECT_NE(p.getXMLSetting()->saveError().find("datag.xml.tmp"), std::string::npos);
+    std::filesystem::remove(savedFile() + ".tmp");
+    p.saveProgress();
+    EXPECT_EQ(p.getXMLSetting()->saveError(), "");
+    EXPECT_EQ(engine::Diagnostics::errorCount(), before + 1);
 }
 
 TEST_F(ProfileStorage, ScreenGeometryFollowsTheFrameSize) {

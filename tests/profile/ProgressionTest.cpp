@@ -1,6 +1,8 @@
+#include <climits>
 #include <filesystem>
 
 #include "ProfileFixture.h"
+#include "SaveCounter.h"
 
 namespace {
 
@@ -195,6 +197,47 @@ TEST_F(Progression, WinLevelRecordsTheLevelOpensTheNextAndCommitsTheStock) {
     EXPECT_EQ(bonus.attribute("Bones").as_int(), 4);
     EXPECT_EQ(bonus.attribute("Wings").as_int(), 0);
     EXPECT_EQ(savedRoot().child("Progress").child("world_2").attribute("status").as_int(), 1);
+}
+
+TEST_F(Progression, AWinIsOneSave) {
+    const struct {
+        const char* name;
+        int world, level;
+    } cases[] = {{"first win opens the next level", 1, 1}, {"last level completes the world", 2, 8}};
+    for (const auto& c : cases) {
+        cProfile& p = play(c.world, c.level);
+        p.StartLevel();
+        const int before = renamesOnto("/datag.xml");
+        p.WinLevel();
+        EXPECT_EQ(renamesOnto("/datag.xml") - before, 1) << c.name;
+        EXPECT_EQ(savedLevel(c.world, c.level).attribute("status").as_int(), 2) << c.name;
+    }
+    EXPECT_EQ(savedLevel(1, 2).attribute("status").as_int(), 1);
+    EXPECT_EQ(savedRoot().child("Progress").child("world_2").attribute("status").as_int(), 2);
+}
+
+TEST_F(Progression, CountersAtTheEndOfTheRangeStayThere) {
+    cProfile& p = play(1, 1);
+    set(record(1, 1), "count_play", INT_MAX);
+    p.Bones = INT_MAX;
+    p.Wings = INT_MAX;
+    p.LevelGold = INT_MAX;
+    p.Life = INT_MAX;
+    p.StartLevel();
+    EXPECT_EQ(p.levelCountPlay, INT_MAX);
+    p.plusGold(5);
+    p.pluslife(4);
+    p.plusBone(1);
+    p.plusWings(1);
+    EXPECT_EQ(p.LevelGold, INT_MAX);
+    EXPECT_EQ(p.Life, INT_MAX);
+    EXPECT_EQ(p.levelBones, cProfile::kMaxLevelStock);
+    EXPECT_EQ(p.levelWings, cProfile::kMaxLevelStock);
+    p.Life = INT_MIN;
+    p.minusLife();
+    EXPECT_EQ(p.Life, INT_MIN);
+    p.WinLevel();
+    EXPECT_EQ(savedLevel(1, 1).attribute("count_play").as_int(), INT_MAX);
 }
 
 TEST_F(Progression, StockOfALevelNotWonIsForgotten) {

@@ -113,7 +113,7 @@ TEST(SdlKeyMap, GamepadButtons) {
         {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},
         {SDL_CONTROLLER_BUTTON_A, "space"},        {SDL_CONTROLLER_BUTTON_X, "x"},
         {SDL_CONTROLLER_BUTTON_Y, "c"},            {SDL_CONTROLLER_BUTTON_START, "esc"},
-        {SDL_CONTROLLER_BUTTON_B, nullptr},        {SDL_CONTROLLER_BUTTON_BACK, nullptr},
+        {SDL_CONTROLLER_BUTTON_B, "esc"},          {SDL_CONTROLLER_BUTTON_BACK, nullptr},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, nullptr}};
     for (const auto& [button, expected] : cases)
         EXPECT_EQ(name(SdlKeyMap::forButton(button)), name(expected)) << int(button);

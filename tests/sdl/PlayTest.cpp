@@ -66,7 +66,7 @@ protected:
     }
     // The id of the game's window, once it is mapped ("" after the time-out).
     std::string waitForWindow() {
-        std::string id = shell(x.env() + "timeout 15 xdotool search --sync --onlyvisible --name '^eggcore$' 2>/dev/null");
+        std::string id = shell(x.env() + "timeout 15 xdotool search --sync --onlyvisible --name '^Skull Egg$' 2>/dev/null");
         return id.substr(0, id.find('\n'));
     }
     void xdo(const std::string& args) {
@@ -102,7 +102,7 @@ TEST_F(PlayWindow, KeysAndClicksReachTheGameAndTheRecordingReplays) {
                             env, dir.str(), log);
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty()) << readFile(log);
-    EXPECT_NE(shell(x.env() + "xdotool getwindowname " + window).find("eggcore"), std::string::npos);
+    EXPECT_NE(shell(x.env() + "xdotool getwindowname " + window).find("Skull Egg"), std::string::npos);
 
     xdo("windowfocus --sync " + window);
     xdo("keydown Right");

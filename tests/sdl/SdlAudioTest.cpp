@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "engine/FileUtils.h"
@@ -118,4 +119,53 @@ TEST_F(SdlAudio, WithoutADeviceTheGameStillSeesItsChannels) {
     for (int i = 0; i < 61; ++i) audio.advance(1.f / 60.f);
     EXPECT_EQ(audio.state(id), AudioState::Stopped);
     EXPECT_EQ(audio.play("sounds/no_such.wav", false, 1.f), -1);
+}
+
+// What the device plays is the engine's mixer output, sample for sample: the same mix the
+// headless engine renders offline (SDL's disk driver writes the device's samples to a file).
+#include <fstream>
+#include <iterator>
+
+#include "engine/Mixer.h"
+#include "support/TempDir.h"
+
+TEST_F(SdlAudio, TheDevicePlaysExactlyTheMixersSamples) {
+    TempDir dir("egg_sdlmix");
+    const std::string raw = (dir.path() / "out.raw").string();
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    int id = -1;
+    {
+        SdlAudioEngine audio;
+        std::string error;
+        if (!audio.open(error)) GTEST_SKIP() << "no disk audio driver: " << error;
+        id = audio.play("sounds/music_loop.wav", true, 0.8f);
+        ASSERT_GE(id, 0);
+        SDL_Delay(400);
+    }  // closing the device flushes the file
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+
+    engine::Mixer reference;
+    reference.start(id, engine::PcmClip::load("sounds/music_loop.wav"), true, 0.8f);
+    std::vector<int16_t> ref(44100 * 2);
+    reference.render(ref.data(), 44100);
+
+    // The device ran a little before the sound started: line the two up at the first sound.
+    auto firstSound = [](const std::vector<int16_t>& s) {
+        size_t i = 0;
+        while (i < s.size() && s[i] == 0) ++i;
+        return i;
+    };
+    const size_t a = firstSound(out), b = firstSound(ref);
+    ASSERT_LT(a, out.size()) << "the device wrote only silence";
+    ASSERT_GE(a, b);
+    const size_t n = std::min(out.size() - (a - b), ref.size());
+    ASSERT_GT(n, size_t(4410 * 2)) << "less than 0.1 s was written";
+    size_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ += out[a - b + i] != ref[i];
+    EXPECT_EQ(differ, 0u) << "of " << n << " samples";
 }

@@ -240,6 +240,41 @@ TEST_F(LocalizedTextTest, AnEntryGivesTextFontAndFlaggedSizeAndPosition) {
     }
 }
 
+TEST_F(LocalizedTextTest, WordsTheCodeComposesTakeTheRecordsFontAndFlaggedSize) {
+    cText* t = load(kBoth);
+    cPathLabelTTF* before = t->ttfLabel;
+    ASSERT_NE(before, nullptr);
+    // No record: the fallback, and the label stays as it is.
+    EXPECT_EQ(t->localizedWords(12, "deaths:"), "deaths:");
+    EXPECT_EQ(t->ttfLabel, before);
+
+    struct Case {
+        const char* font;
+        bool useSize;
+        float size;
+    };
+    const Case cases[] = {{"", false, 24.f}, {"", true, 32.f}, {"fonts/DejaVuSans.ttf", false, 24.f}};
+    for (const Case& c : cases) {
+        cLocalize* fresh = new cLocalize(7);
+        sGameLangLib rec;
+        rec.id = 12;
+        rec.text = "ミス:";
+        rec.font = c.font;
+        rec.size = 32;
+        rec.useSize = c.useSize;
+        fresh->addString(7, rec);
+        cText* u = load(kBoth);
+        EXPECT_EQ(u->localizedWords(12, "deaths:"), "ミス:");
+        ASSERT_NE(u->ttfLabel, nullptr);
+        EXPECT_EQ(u->ttfFont, *c.font ? c.font : kTtf);
+        EXPECT_FLOAT_EQ(u->ttfLabel->getFontSize(), c.size);
+        u->setText(u->localizedWords(12, "deaths:") + " 3");
+        EXPECT_EQ(u->ttfLabel->getString(), "ミス: 3");
+        EXPECT_EQ(u->ttfLabel->getColor(), engine::Color3B(255, 0, 0));  // the rest of the text stays
+        fresh->release();
+    }
+}
+
 TEST_F(LocalizedTextTest, TextsWithoutIdOrServiceAreNeverTouched) {
     cText* t = load(kBoth);
     t->setVisible(true);

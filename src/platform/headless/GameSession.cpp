@@ -1,9 +1,11 @@
 #include "platform/headless/GameSession.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "app/cAppDelegate.h"
 #include "platform/headless/cDesktopBridge.h"
@@ -11,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/Diagnostics.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
@@ -50,11 +53,25 @@ int GameSession::start(std::string& error) {
             return 1;
         }
     }
+    if (!options_.mix.empty()) {
+        if (!mixFile_.open(options_.mix)) {
+            error = "cannot write mix file " + options_.mix;
+            return 1;
+        }
+        audio_.setMixSink([this](const int16_t* frames, size_t count) { mixFile_.write(frames, count); });
+    }
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setContentRoot(options_.content);
     files.setWritablePath(options_.save);
     if (!isDirectory(options_.save)) {
         error = "cannot create save folder " + options_.save;
+        return 1;
+    }
+    // The profile is saved through "<folder>/datag.xml.tmp": a folder whose path leaves no
+    // room for it could never be saved to.
+    if (files.getWritablePath().size() + std::strlen("datag.xml.tmp") >= PATH_MAX) {
+        error = "save folder path too long (" + std::to_string(options_.save.size()) + " characters): " +
+                options_.save.substr(0, 60) + "...";
         return 1;
     }
     engine::Application::getInstance().setLanguageCode(options_.lang);
@@ -74,6 +91,12 @@ int GameSession::start(std::string& error) {
     engine::Director::getInstance().setFrameSize(float(options_.width), float(options_.height));
     cAppDelegate::applicationDidFinishLaunching();
     levelPending_ = options_.world > 0;
+    if (levelPending_ && !cAppDelegate::hasLevel(options_.world, options_.level)) {
+        error = "no level " + std::to_string(options_.world) + ":" + std::to_string(options_.level) +
+                " in the profile (xml/datag.xml has no world_" + std::to_string(options_.world) + "/level_" +
+                std::to_string(options_.level) + ")";
+        return 1;
+    }
     return 0;
 }
 
@@ -105,9 +128,10 @@ void GameSession::applyInputFor(long frame) {
     }
 }
 
-void GameSession::startPendingLevel() {
+void GameSession::startPendingLevel(long frame) {
     if (!levelPending_ || !cAppDelegate::startupFinished()) return;
     levelPending_ = false;
+    levelStartFrame_ = frame;
     cAppDelegate::startLevel(options_.world, options_.level);
 }
 
@@ -117,13 +141,16 @@ void GameSession::takeShotsFor(long frame) {
     for (const auto& [n, file] : options_.shots) {
         if (n != frame) continue;
         render(frame_);
-        frame_.savePNG(file);
+        errno = 0;
+        if (!frame_.savePNG(file))
+            engine::Diagnostics::error(file + ": cannot write the screenshot" +
+                                       (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string()));
     }
 }
 
 bool GameSession::runFrame(long frame, float dt) {
     if (recorder_) recorder_->setFrame(frame);
-    startPendingLevel();
+    startPendingLevel(frame);
     applyInputFor(frame);
     if (quit_) return false;
     engine::Director::getInstance().mainLoop(dt);
@@ -139,13 +166,47 @@ long GameSession::runHeadless() {
     return framesRun_;
 }
 
-bool GameSession::finish(long framesRun, std::string& error) {
-    if (options_.state.empty()) return true;
-    std::ofstream out(options_.state, std::ios::binary);
-    if (!out) {
-        error = "cannot write state file " + options_.state;
+namespace {
+
+// Writes `text` to `path`; false with the reason when any byte did not reach the file.
+bool writeWhole(const std::string& path, const std::string& text, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
         return false;
     }
-    out << cAppDelegate::stateJson(framesRun) << "\n";
-    return bool(out);
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    int e = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) why = std::strerror(e ? e : EIO);
+    return ok;
+}
+
+}  // namespace
+
+bool GameSession::finish(long framesRun, std::string& error) {
+    if (mixFile_.isOpen() && !mixFile_.close()) {
+        error = "cannot write mix file " + options_.mix;
+        return false;
+    }
+    if (eventsFile_ && (std::fflush(eventsFile_) != 0 || std::ferror(eventsFile_))) {
+        error = "cannot write events file " + options_.events + " (" + std::strerror(errno ? errno : EIO) + ")";
+        return false;
+    }
+    if (!options_.state.empty()) {
+        std::string why;
+        if (!writeWhole(options_.state, cAppDelegate::stateJson(framesRun) + "\n", why)) {
+            error = "cannot write state file " + options_.state + " (" + why + ")";
+            return false;
+        }
+    }
+    if (int n = engine::Diagnostics::errorCount()) {
+        error = std::to_string(n) + " problem" + (n == 1 ? "" : "s") + " reported above; the run is incomplete";
+        return false;
+    }
+    return true;
 }

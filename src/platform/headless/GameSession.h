@@ -10,6 +10,7 @@
 #include "platform/headless/HeadlessAudioEngine.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/RunOptions.h"
+#include "platform/headless/WavStreamWriter.h"
 #include "engine/Renderer.h"
 
 class cDesktopBridge;
@@ -45,11 +46,14 @@ public:
     // Frames whose director frame has run.
     long framesRun() const { return framesRun_; }
     const RunOptions& options() const { return options_; }
+    // The frame in which the level of --level started (-1 before, or without --level). A
+    // recording names it so that its events can be replayed relative to the level's start.
+    long levelStartFrame() const { return levelStartFrame_; }
 
 private:
     void applyInputFor(long frame);
     void takeShotsFor(long frame);
-    void startPendingLevel();
+    void startPendingLevel(long frame);
 
     RunOptions options_;
     HeadlessAudioEngine audio_;
@@ -57,10 +61,12 @@ private:
     std::unique_ptr<cDesktopBridge> desktop_;
     std::unique_ptr<cRecordingBridge> recorder_;
     std::FILE* eventsFile_ = nullptr;
+    WavStreamWriter mixFile_;
     std::vector<InputEvent> input_;
     size_t nextInput_ = 0;
     bool quit_ = false;
     bool levelPending_ = false;
+    long levelStartFrame_ = -1;
     long framesRun_ = 0;
     engine::Frame frame_;
 };

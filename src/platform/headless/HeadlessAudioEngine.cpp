@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessAudioEngine.h"
 
+#include <cmath>
+
 #include "engine/FileUtils.h"
 #include "engine/WavInfo.h"
 
@@ -37,6 +39,7 @@ int HeadlessAudioEngine::play(const std::string& file, bool loop, float volume) 
     ch.duration = duration;
     channels_[id] = ch;
     record("play", id, file, loop, volume);
+    if (sink_) mixer_.start(id, clipFor(file), loop, volume);
     return id;
 }
 
@@ -53,33 +56,39 @@ AudioState HeadlessAudioEngine::state(int id) const {
 void HeadlessAudioEngine::stop(int id) {
     record("stop", id);
     channels_.erase(id);
+    mixer_.stop(id);
 }
 
 void HeadlessAudioEngine::stopAll() {
     record("stopAll", -1);
     channels_.clear();
+    mixer_.stopAll();
 }
 
 void HeadlessAudioEngine::pause(int id) {
     record("pause", id);
     auto it = channels_.find(id);
     if (it != channels_.end()) it->second.state = AudioState::Paused;
+    mixer_.pause(id);
 }
 
 void HeadlessAudioEngine::resume(int id) {
     record("resume", id);
     auto it = channels_.find(id);
     if (it != channels_.end()) it->second.state = AudioState::Playing;
+    mixer_.resume(id);
 }
 
 void HeadlessAudioEngine::pauseAll() {
     record("pauseAll", -1);
     for (auto& [id, ch] : channels_) ch.state = AudioState::Paused;
+    mixer_.pauseAll();
 }
 
 void HeadlessAudioEngine::resumeAll() {
     record("resumeAll", -1);
     for (auto& [id, ch] : channels_) ch.state = AudioState::Playing;
+    mixer_.resumeAll();
 }
 
 void HeadlessAudioEngine::setVolume(int id, float volume) {
@@ -87,6 +96,7 @@ void HeadlessAudioEngine::setVolume(int id, float volume) {
     if (it == channels_.end()) return;
     record("setVolume", id, "", false, volume);
     it->second.volume = volume;
+    mixer_.setVolume(id, volume);
 }
 
 float HeadlessAudioEngine::getVolume(int id) const {
@@ -99,6 +109,7 @@ void HeadlessAudioEngine::setLoop(int id, bool loop) {
     if (it == channels_.end()) return;
     record("setLoop", id, "", loop);
     it->second.loop = loop;
+    mixer_.setLoop(id, loop);
 }
 
 bool HeadlessAudioEngine::isLoop(int id) const {
@@ -107,13 +118,26 @@ bool HeadlessAudioEngine::isLoop(int id) const {
 }
 
 void HeadlessAudioEngine::advance(float dt) {
+    if (sink_) {
+        // Whole frames of the rate, counted from the start so that rounding never drifts.
+        mixTime_ += double(dt);
+        const long long due = std::llround(mixTime_ * engine::PcmClip::kRate) - mixedFrames_;
+        if (due > 0) {
+            block_.resize(size_t(due) * 2);
+            mixer_.render(block_.data(), size_t(due));
+            mixedFrames_ += due;
+            sink_(block_.data(), size_t(due));
+        }
+    }
     for (auto it = channels_.begin(); it != channels_.end();) {
         Channel& ch = it->second;
         if (ch.state == AudioState::Playing) {
             ch.position += dt;
             if (ch.position >= ch.duration) {
                 if (ch.loop && ch.duration > 0.0) {
-                    while (ch.position >= ch.duration) ch.position -= ch.duration;
+                    // One division, whatever the duration (a subtraction loop never ends
+                    // for a duration too small to change the position).
+                    ch.position = std::fmod(ch.position, ch.duration);
                 } else {
                     it = channels_.erase(it);
                     continue;
@@ -127,4 +151,19 @@ void HeadlessAudioEngine::advance(float dt) {
 std::string HeadlessAudioEngine::getFile(int id) const {
     const Channel* ch = channel(id);
     return ch ? ch->file : std::string();
+}
+
+std::shared_ptr<const engine::PcmClip> HeadlessAudioEngine::clipFor(const std::string& file) {
+    auto known = clips_.find(file);
+    if (known != clips_.end()) return known->second;
+    auto clip = engine::PcmClip::load(file);
+    clips_[file] = clip;
+    return clip;
+}
+
+void HeadlessAudioEngine::setMixSink(MixSink sink) {
+    sink_ = std::move(sink);
+    mixTime_ = 0.0;
+    mixedFrames_ = 0;
+    if (!sink_) mixer_.stopAll();
 }

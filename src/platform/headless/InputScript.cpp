@@ -1,10 +1,13 @@
 #include "platform/headless/InputScript.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -14,7 +17,8 @@ bool toLong(const std::string& s, long& out) {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (*end || errno) return false;
+    // The whole word: a NUL inside it does not end the number early.
+    if (end != s.c_str() + s.size() || errno) return false;
     out = v;
     return true;
 }
@@ -23,7 +27,7 @@ bool toFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (*end || !std::isfinite(v)) return false;
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -60,12 +64,13 @@ bool InputScript::parse(const std::string& text, std::vector<InputEvent>& out, s
         if (w.empty()) continue;
         InputEvent ev;
         ev.line = lineNo;
-        if (!toLong(w[0], ev.frame) || ev.frame < 0) return fail("bad frame number '" + w[0] + "'");
+        if (!toLong(w[0], ev.frame) || ev.frame < 0 || ev.frame > kMaxFrame)
+            return fail("bad frame number '" + w[0] + "' (0 to " + std::to_string(kMaxFrame) + ")");
         const std::string& verb = w.size() > 1 ? w[1] : std::string();
         if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
             long id = 0;
             if (w.size() != 5) return fail("'" + verb + "' takes <id> <x> <y>");
-            if (!toLong(w[2], id) || id < 0) return fail("bad touch id '" + w[2] + "'");
+            if (!toLong(w[2], id) || id < 0 || id > kMaxTouchId) return fail("bad touch id '" + w[2] + "'");
             if (!toFloat(w[3], ev.x) || !toFloat(w[4], ev.y)) return fail("bad coordinates");
             ev.id = int(id);
             ev.kind = verb == "down" ? InputEvent::Down
@@ -106,14 +111,33 @@ bool InputScript::parse(const std::string& text, std::vector<InputEvent>& out, s
 }
 
 bool InputScript::load(const std::string& path, std::vector<InputEvent>& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "cannot read input script " + path + ": it is a folder";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
+        error = "cannot read input script " + path + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    // Read in pieces up to the limit, so that an endless source (a device, a pipe) ends.
+    std::string text;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() <= kMaxBytes)
+        text.append(buf, std::min(n, kMaxBytes + 1 - text.size()));
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readError) {
         error = "cannot read input script " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!parse(ss.str(), out, error)) {
+    if (text.size() > kMaxBytes) {
+        error = path + ": input script larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+        return false;
+    }
+    if (!parse(text, out, error)) {
         error = path + ":" + error.substr(5);  // "line N: msg" -> "path:N: msg"
         return false;
     }

@@ -21,6 +21,13 @@ struct InputEvent {
 
 class InputScript {
 public:
+    // Largest script read (a recorded hour of play is well under 1 MB) and the last frame an
+    // event may name (the most frames a run may ask for).
+    static constexpr size_t kMaxBytes = size_t(8) << 20;
+    static constexpr long kMaxFrame = 100000000;
+    // Largest touch id (ids are ints in the touch dispatcher).
+    static constexpr long kMaxTouchId = 1000000;
+
     // Parses the text; on error returns false with "line N: message" in `error`.
     static bool parse(const std::string& text, std::vector<InputEvent>& out, std::string& error);
     static bool load(const std::string& path, std::vector<InputEvent>& out, std::string& error);

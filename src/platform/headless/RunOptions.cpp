@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -36,7 +37,20 @@ bool parseLevel(const std::string& s, int& world, int& level) {
     return true;
 }
 
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
 }  // namespace
+
+void RunOptions::resolvePaths() {
+    for (std::string* p : {&content, &save, &input, &record, &events, &state})
+        *p = absolute(*p);
+    for (auto& shot : shots) shot.second = absolute(shot.second);
+}
 
 std::string RunOptions::languageFromLocale(const std::string& locale) {
     std::string code;
@@ -134,6 +148,8 @@ bool RunOptions::parse(int argc, char** argv, int first, bool isRun, std::string
             if (!value(events)) return false;
         } else if (opt == "--state") {
             if (!value(state)) return false;
+        } else if (opt == "--mix" && isRun) {
+            if (!value(mix)) return false;
         } else if (opt == "--shot") {
             if (!value(v)) return false;
             size_t c = v.find(':');
@@ -161,5 +177,6 @@ bool RunOptions::parse(int argc, char** argv, int first, bool isRun, std::string
             return false;
         }
     }
+    resolvePaths();
     return true;
 }

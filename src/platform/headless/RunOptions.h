@@ -17,6 +17,7 @@ struct RunOptions {
     long frames = 600;
     int world = 0, level = 0;  // --level W:L (0: none)
     std::string input, record, events, state;
+    std::string mix;  // --mix FILE.wav: the offline mix of the run's sound (run)
     std::vector<std::pair<long, std::string>> shots;
     bool consent = true;
     bool adsSim = false;
@@ -27,4 +28,7 @@ struct RunOptions {
     bool parse(int argc, char** argv, int first, bool isRun, std::string& error);
     // The language code of a locale text ("fr_FR.UTF-8" -> "fr"); "en" when none.
     static std::string languageFromLocale(const std::string& locale);
+    // Every path option made absolute against the current folder, so that nothing later
+    // takes a relative one for a name under the content root.
+    void resolvePaths();
 };

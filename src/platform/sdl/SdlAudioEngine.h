@@ -1,16 +1,18 @@
 #pragma once
-// Audio through SDL2_mixer. The game's view of its channels (ids, playing / paused / stopped,
-// volume, loop) is kept by the frame-timed simulation of the headless engine, so a session
-// played with sound behaves exactly as its replay without; each playing id is mirrored on a
-// mixer channel for real output. Without an audio device the engine stays silent and only
-// the simulation runs.
+// Audio through an SDL2 audio device. The game's view of its channels (ids, playing / paused /
+// stopped, volume, loop) is kept by the frame-timed simulation of the headless engine, so a
+// session played with sound behaves exactly as its replay without; each playing id is mirrored
+// on a voice of the engine's mixer (the same mixer the headless offline mix uses: headroom and
+// a soft limiter), which the device's callback renders. Without an audio device the engine
+// stays silent and only the simulation runs.
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/headless/HeadlessAudioEngine.h"
-
-struct Mix_Chunk;
+#include "engine/Mixer.h"
 
 class SdlAudioEngine : public engine::AudioEngine {
 public:
@@ -19,7 +21,7 @@ public:
 
     // Opens the audio device; false (and silent from then on) when there is none.
     bool open(std::string& error);
-    bool isOutputOpen() const { return open_; }
+    bool isOutputOpen() const { return device_ != 0; }
 
     int play(const std::string& file, bool loop, float volume) override;
     engine::AudioState state(int id) const override;
@@ -36,20 +38,21 @@ public:
     std::string getFile(int id) const override;
     void advance(float dt) override;
 
-    // The mixer channel an id plays on (-1: none, e.g. no device or the sound has ended).
+    // The mixer voice an id plays on (the id itself; -1: none, e.g. no device, or the sound
+    // has ended or could not be decoded).
     int mixerChannel(int id) const;
     const HeadlessAudioEngine& simulation() const { return sim_; }
 
 private:
-    Mix_Chunk* chunkFor(const std::string& file);
-    // Starts the id's file on a free mixer channel (growing the channel count when all are busy).
-    void startOutput(int id, bool loop, float volume);
-    void releaseOutput(int id);
-    static int mixerVolume(float volume);
+    static void fill(void* self, unsigned char* stream, int len);
+    std::shared_ptr<const engine::PcmClip> clipFor(const std::string& file);
+    void lock() const;
+    void unlock() const;
 
     HeadlessAudioEngine sim_;
-    bool open_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;  // by content path; null when it cannot be loaded
-    std::map<int, int> channelOf_;              // id -> mixer channel
-    std::vector<int> ownerOf_;                  // mixer channel -> id (-1 free)
+    unsigned device_ = 0;  // SDL_AudioDeviceID, 0 when closed
+    engine::Mixer mixer_;  // rendered on the device's thread; changed only under lock()
+    std::map<std::string, std::shared_ptr<const engine::PcmClip>> clips_;  // null: cannot be read
+    std::set<int> live_;  // ids started on the mixer and not yet ended or stopped
+    std::vector<int> ended_;  // scratch of advance()
 };

@@ -26,7 +26,8 @@ const char* SdlKeyMap::forButton(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_A: return "space";
         case SDL_CONTROLLER_BUTTON_X: return "x";
         case SDL_CONTROLLER_BUTTON_Y: return "c";
-        case SDL_CONTROLLER_BUTTON_START: return "esc";
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_B: return "esc";  // pause in a level, back in the menus
         default: return nullptr;
     }
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/headless/GameSession.h"
+#include "app/cAppDelegate.h"
+#include "engine/FileUtils.h"
 
 SdlPlayer::SdlPlayer(const RunOptions& options) : options_(options) {}
 
@@ -31,7 +33,7 @@ bool SdlPlayer::openWindow(std::string& error) {
         return false;
     }
     window_ = std::make_unique<SdlWindow>();
-    if (!window_->open("eggcore", options_.width, options_.height, error)) return false;
+    if (!window_->open(kWindowTitle, options_.width, options_.height, error)) return false;
     input_ = std::make_unique<SdlInput>();
     return true;
 }
@@ -54,6 +56,7 @@ int SdlPlayer::run(std::string& error) {
     session_ = std::make_unique<GameSession>(options_);
     session_->setAudioEngine(audio_.get());
     if (int status = session_->start(error)) return status;
+    legend_.load(engine::FileUtils::getInstance().fullPathForFilename("textures/desktop_keys.png"));
 
     const double frequency = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
@@ -72,12 +75,14 @@ int SdlPlayer::run(std::string& error) {
                 break;
             }
             running = session_->runFrame(frame, float(kStep));
+            legend_.advance(cAppDelegate::playingLevel(), float(kStep));
             ++frame;
             credit -= kStep;
             stepped = true;
         }
         if (stepped && running) {
             session_->render(frame_);
+            legend_.drawOnto(frame_);
             window_->present(frame_);
         }
         const double wait = kStep - credit - double(SDL_GetPerformanceCounter() - now) / frequency;
@@ -103,7 +108,11 @@ bool SdlPlayer::writeRecord(long framesReached, std::string& error) const {
     out << "# egg play session; replay: egg run --input FILE --frames " << framesReached << " --seed "
         << options_.seed << " --now " << options_.now << " --size " << options_.width << "x" << options_.height;
     if (options_.world > 0) out << " --level " << options_.world << ":" << options_.level;
-    out << "\n" << InputScript::format(events);
+    out << "\n";
+    // Where the level began: a solution made of this recording is replayed from there when
+    // levels are chained (tests/solutions/README.md).
+    if (session_->levelStartFrame() >= 0) out << "# level-start " << session_->levelStartFrame() << "\n";
+    out << InputScript::format(events);
     out.flush();
     if (!out) {
         error = "cannot write recording " + options_.record;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/headless/RunOptions.h"
+#include "platform/sdl/KeyLegend.h"
 #include "platform/sdl/SdlAudioEngine.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
@@ -26,6 +27,7 @@ public:
     int run(std::string& error);
 
     static constexpr double kStep = 1.0 / 60.0;
+    static constexpr const char* kWindowTitle = "Skull Egg";
     // Real time owed to the game at most: after a stall (a dragged window, a debugger) or on a
     // machine too slow for 60 frames a second the game runs behind real time rather than
     // racing to catch up without showing anything.
@@ -42,4 +44,5 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<GameSession> session_;
     engine::Frame frame_;
+    KeyLegend legend_;
 };
