@@ -10,6 +10,7 @@
 #include "audio/cMusicControl.h"
 #include "widgets/cPicture.h"
 #include "profile/cProfile.h"
+#include "widgets/cProgressBar.h"
 #include "widgets/SpriteUV.h"
 #include "menus/cSeasonMenu.h"
 #include "engine/Application.h"
@@ -27,6 +28,8 @@ void cAppDelegate::applicationDidFinishLaunching() {
     std::vector<std::string> searchPaths{"hd"};
     if (frame.height < 480.f) searchPaths.push_back("hd");
     engine::FileUtils::getInstance().setSearchPaths(searchPaths);
+    // The menus and levels draw from this folder: decode it in the background from now on.
+    engine::TextureCache::getInstance().prefetchFolder("textures");
     director.setContentScaleFactor(750.f / 750.f);
     director.setDesignResolutionSize(1334.f, 750.f, engine::ResolutionPolicy::FixedHeight);
     director.setAnimationInterval(1.0 / 60.0);
@@ -263,6 +266,7 @@ std::string boardJson(cBoard* b) {
     s += ",\"statusTime\":" + num(b->statusTime);
     s += ",\"entities\":" + std::to_string(b->getLevelEntities().size());
     s += ",\"bossActive\":" + flag(b->bossBarActive);
+    if (b->bossBar) s += ",\"bossBar\":" + num(b->bossBar->target);  // the boss's life, 0 to 1
     s += ",\"zoomMode\":" + std::to_string(b->zoomMode);
     s += ",\"pitStop\":" + std::to_string(b->pitStopReached ? b->pitStopNumber : -1);
     const sPlayers& p = b->getPlayers();

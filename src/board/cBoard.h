@@ -301,6 +301,7 @@ public:
     void BossEnd() override;
     void BossSetMaxLife(int n) override;
     void BossUpdateLife(int v) override;
+    void setBossMusic(int soundLibIndex) override;
 
     // --- members of the above ---
     engine::Vec2 lastPlayerPos;  // the player position enemies aim at; the player writes it

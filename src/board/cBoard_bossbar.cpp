@@ -1,6 +1,7 @@
 // The boss life bar on the host node, hidden until a boss fight starts.
 #include "board/cBoard.h"
 #include "board/cBoardXml.h"
+#include "audio/cMusic.h"
 #include "widgets/cProgressBar.h"
 
 void cBoard::createBossBar(cXmlNode* board) {
@@ -26,4 +27,15 @@ void cBoard::hideBossBar() {
     if (bossBar) bossBar->hidePicture();
     bossBarActive = false;
     bossBarOffset = 0.f;
+}
+
+void cBoard::setBossMusic(int soundLibIndex) {
+    const cMusic* source = getSoundLib(soundLibIndex);
+    if (!source || source->file.empty()) return;
+    if (!levelMusic) levelMusic = new cMusic();
+    if (levelMusic->file != source->file) levelMusic->channel = -1;  // the level's track fades out
+    levelMusic->file = source->file;
+    levelMusic->music = true;
+    levelMusic->loop = true;
+    levelMusic->Play();
 }

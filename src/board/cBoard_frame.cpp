@@ -262,6 +262,9 @@ void cBoard::setLevelMusic(const std::string& name) {
         }
     if (!entry->music) return;
     if (!levelMusic) levelMusic = new cMusic();
+    // Another track starts afresh: the one playing is still on its channel, and a music
+    // description that is playing does not start again.
+    if (levelMusic->file != entry->music->file) levelMusic->channel = -1;
     levelMusic->file = entry->music->file;
     levelMusic->music = entry->music->music;
     levelMusic->loop = entry->music->loop;

@@ -6,10 +6,11 @@
 #include <ctime>
 #include <string>
 
+#include "cli/DrawingOptions.h"
 #include "cli/HeadlessDemo.h"
 #include "platform/headless/RunOptions.h"
-#ifdef EGG_HAVE_SDL
-#include "platform/sdl/SdlPlayer.h"
+#ifdef EGG_HAVE_SDL_MODULE
+#include "platform/sdl/SdlPlayerLoader.h"
 #endif
 
 namespace {
@@ -43,8 +44,8 @@ int playCommand(int argc, char** argv, const char* commonOptions) {
             std::printf(
                 "usage: egg play [options]\n\nPlays the game in a window, paced to 60 frames per second. Without a\n"
                 "display it runs the headless demo: the first level played from its solution, a\n"
-                "screenshot every second in out/demo/, and a summary.\n\n%s%s",
-                commonOptions, kPlayOptions);
+                "screenshot every second in out/demo/, and a summary.\n\n%s%s%s",
+                commonOptions, kDrawingOptionsHelp, kPlayOptions);
             return 0;
         }
     RunOptions options = RunOptions::defaults(EGG_DEFAULT_CONTENT);
@@ -54,6 +55,7 @@ int playCommand(int argc, char** argv, const char* commonOptions) {
         std::fprintf(stderr, "egg play: %s (see egg play --help)\n", error.c_str());
         return 2;
     }
+    applyDrawingDefaults(options, false);
     if (!options.seedGiven) options.seed = uint32_t(std::time(nullptr));
     if (!options.nowGiven) {
         // Fixed now, so that a recording can name it.
@@ -62,17 +64,16 @@ int playCommand(int argc, char** argv, const char* commonOptions) {
     }
 
     std::string why = "no display";
-#ifdef EGG_HAVE_SDL
+#ifdef EGG_HAVE_SDL_MODULE
     if (hasDisplay()) {
-        SdlPlayer player(options);
-        if (player.openWindow(error)) {
-            if (int status = player.run(error)) {
-                std::fprintf(stderr, "egg play: %s\n", error.c_str());
+        int status = 0;
+        switch (SdlPlayerLoader::play(options, error, status)) {
+            case SdlPlayerLoader::eResult::Played:
+                if (status) std::fprintf(stderr, "egg play: %s\n", error.c_str());
                 return status;
-            }
-            return 0;
+            case SdlPlayerLoader::eResult::NoWindow: why = "no window (" + error + ")"; break;
+            case SdlPlayerLoader::eResult::Unavailable: why = "no window backend (" + error + ")"; break;
         }
-        why = "no window (" + error + ")";
     }
 #else
     if (hasDisplay()) why = "built without SDL";

@@ -1,5 +1,7 @@
 #include "core/cPlatformBridge.h"
 
+#include <atomic>
+
 namespace {
 
 // Used until a platform installs its bridge: every class is missing.
@@ -16,17 +18,18 @@ public:
 };
 
 cNoBridge g_noBridge;
-cPlatformBridge* g_bridge = &g_noBridge;
-cPlatformBridge::EventSender g_eventSender = nullptr;
+// Atomic: the Java side's threads may read them while the library's load installs others.
+std::atomic<cPlatformBridge*> g_bridge{&g_noBridge};
+std::atomic<cPlatformBridge::EventSender> g_eventSender{nullptr};
 
 }  // namespace
 
-cPlatformBridge* cPlatformBridge::get() { return g_bridge; }
+cPlatformBridge* cPlatformBridge::get() { return g_bridge.load(); }
 
-void cPlatformBridge::install(cPlatformBridge* bridge) { g_bridge = bridge ? bridge : &g_noBridge; }
+void cPlatformBridge::install(cPlatformBridge* bridge) { g_bridge.store(bridge ? bridge : &g_noBridge); }
 
-void cPlatformBridge::setEventSender(EventSender sender) { g_eventSender = sender; }
+void cPlatformBridge::setEventSender(EventSender sender) { g_eventSender.store(sender); }
 
 void cPlatformBridge::sendEvent(const std::string& name, const std::string& value) {
-    if (g_eventSender) g_eventSender(name, value);
+    if (EventSender sender = g_eventSender.load()) sender(name, value);
 }

@@ -1,9 +1,8 @@
 #include "engine/FileUtils.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <filesystem>
+
+#include "engine/DiskFileReader.h"
 
 namespace engine {
 
@@ -34,25 +33,32 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (!writable_.empty()) std::filesystem::create_directories(writable_, ec);
 }
 
-static bool isRegularFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool FileUtils::isFileAt(const std::string& full) const {
+    if (reader_ && !root_.empty() && full.compare(0, root_.size(), root_) == 0)
+        return reader_->isFile(full.substr(root_.size()));
+    return DiskFileReader::isRegularFile(full);
+}
+
+bool FileUtils::readAt(const std::string& full, std::vector<uint8_t>& out) const {
+    if (reader_ && !root_.empty() && full.compare(0, root_.size(), root_) == 0)
+        return reader_->read(full.substr(root_.size()), out);
+    return DiskFileReader::readFile(full, out);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
-    if (name[0] == '/') return isRegularFile(name) ? name : "";
+    if (name[0] == '/') return isFileAt(name) ? name : "";
     for (const std::string& sp : searchPaths_) {
         std::string p = root_ + withSlash(sp) + name;
-        if (isRegularFile(p)) return p;
+        if (isFileAt(p)) return p;
     }
     std::string p = root_ + name;
-    return isRegularFile(p) ? p : "";
+    return isFileAt(p) ? p : "";
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
     if (path.empty()) return false;
-    if (path[0] == '/') return isRegularFile(path);
+    if (path[0] == '/') return isFileAt(path);
     return !fullPathForFilename(path).empty();
 }
 
@@ -60,14 +66,7 @@ bool FileUtils::getDataFromFile(const std::string& path, std::vector<uint8_t>& o
     out.clear();
     std::string full = (!path.empty() && path[0] == '/') ? path : fullPathForFilename(path);
     if (full.empty()) return false;
-    std::FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
+    return readAt(full, out);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {

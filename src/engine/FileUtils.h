@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FileReader;
+
 class FileUtils {
 public:
     static FileUtils& getInstance();
@@ -14,6 +16,12 @@ public:
     // Folder that holds the search paths (for example ".../content").
     void setContentRoot(const std::string& dir);
     const std::string& getContentRoot() const { return root_; }
+    // Reads every file below the content root through `reader` (not owned; null: the disk).
+    // An app that keeps its content in its package sets a root that names no folder of the
+    // disk (for example "/android_asset") with a reader over the package's assets. Files of
+    // the writable folder and other full paths are always read from the disk.
+    void setContentReader(const FileReader* reader) { reader_ = reader; }
+    const FileReader* getContentReader() const { return reader_; }
     // Folders below the content root searched in order (default: {"hd"}).
     void setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -30,6 +38,11 @@ public:
     std::string getStringFromFile(const std::string& path) const;
 
 private:
+    // A full path: a file of the content reader, or of the disk.
+    bool isFileAt(const std::string& full) const;
+    bool readAt(const std::string& full, std::vector<uint8_t>& out) const;
+
+    const FileReader* reader_ = nullptr;
     std::string root_;
     std::vector<std::string> searchPaths_{"hd"};
     std::string writable_;

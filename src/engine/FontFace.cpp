@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "engine/FileUtils.h"
+
 namespace engine {
 
 namespace {
@@ -37,8 +39,12 @@ FontFace* FontFace::get(const std::string& fullPath) {
     if (!l.lib || fullPath.empty()) return nullptr;
     auto it = l.faces.find(fullPath);
     if (it != l.faces.end()) return it->second.get();
+    // A memory face over the file's bytes (kept as long as the face): the font may live in an
+    // app's package rather than on the disk.
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::getInstance().getDataFromFile(fullPath, bytes) || bytes.empty()) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(l.lib, fullPath.c_str(), 0, &face) != 0 || !face) return nullptr;
+    if (FT_New_Memory_Face(l.lib, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0 || !face) return nullptr;
     if (!FT_IS_SCALABLE(face)) {
         FT_Done_Face(face);
         return nullptr;
@@ -46,6 +52,7 @@ FontFace* FontFace::get(const std::string& fullPath) {
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     std::unique_ptr<FontFace> f(new FontFace());
     f->face_ = face;
+    f->data_ = std::move(bytes);  // a vector's move keeps its buffer where it is
     FontFace* raw = f.get();
     l.faces.emplace(fullPath, std::move(f));
     return raw;

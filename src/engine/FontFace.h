@@ -20,7 +20,8 @@ public:
         int ascender = 0, descender = 0, lineHeight = 0;  // pixels; descender <= 0
     };
 
-    // The face of a font file (full path); null when FreeType cannot open it.
+    // The face of a font file (full path, read through FileUtils); null when FreeType cannot
+    // open it.
     static FontFace* get(const std::string& fullPath);
     // Closes every face (between tests).
     static void closeAll();
@@ -41,6 +42,7 @@ private:
     bool setSize(int pixelSize);
 
     void* face_ = nullptr;  // FT_Face
+    std::vector<uint8_t> data_;  // the font file, read by the face as long as it lives
     int size_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
 };

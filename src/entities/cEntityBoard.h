@@ -109,6 +109,9 @@ public:
     virtual void BossEnd() = 0;
     virtual void BossSetMaxLife(int n) = 0;
     virtual void BossUpdateLife(int v) = 0;
+    // A boss's own music: the level sound library entry `soundLibIndex` becomes the level
+    // music, looping, until BossEnd gives the level's back. Nothing happens without the entry.
+    virtual void setBossMusic(int soundLibIndex) = 0;
 
 protected:
     cEntityBoard() = default;

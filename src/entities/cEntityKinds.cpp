@@ -15,11 +15,30 @@ cEntity* make() {
     return new T();
 }
 
+// A boss placed by the board takes the record's kind value as its variant; the bosses built
+// of a main body and joint children also mark the main body in the low byte of kindType.
+// The bosses are the classes that say whether they are built that way (kMainBody).
+template <class T>
+void placeBoss(cEntity* entity, const sObjectInLine& object) {
+    T* boss = static_cast<T*>(entity);
+    boss->variant = object.kindType;
+    if (T::kMainBody) boss->kindType = (boss->kindType & ~0xFF) | 1;
+}
+
+template <class T, class = void>
+struct sPlacer {
+    static constexpr void (*place)(cEntity*, const sObjectInLine&) = nullptr;
+};
+template <class T>
+struct sPlacer<T, std::void_t<decltype(T::kMainBody)>> {
+    static constexpr void (*place)(cEntity*, const sObjectInLine&) = placeBoss<T>;
+};
+
 using sKind = cEntityKinds::sKind;
 
 constexpr sKind kKinds[] = {
 #define EGG_KIND(number, name, cls, gameType, kindParam, childType) \
-    {number, #name, make<cls>, gameType, kindParam, childType},
+    {number, #name, make<cls>, gameType, kindParam, childType, sPlacer<cls>::place},
 #include "entities/EntityKinds.inc"
 };
 constexpr int kKindCount = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
@@ -117,5 +136,6 @@ cEntity* cEntityKinds::createLine(const sObjectInLine& object) {
     entity->linkId = object.linkId;
     entity->kindType = object.kindType;
     if (kind->kindParam) entity->kindParam = object.reservePos;
+    if (kind->place) kind->place(entity, object);
     return entity;
 }

@@ -17,6 +17,9 @@ public:
         int gameType;
         bool kindParam;         // the record's reserve position becomes kindParam
         int childGameType;      // game type as a joint child; -1: never built as one
+        // What a level record gives the kind beyond the common fields (a boss's variant);
+        // null for most kinds.
+        void (*place)(cEntity*, const sObjectInLine&);
     };
 
     // The kind with number `type`, or null for a number that builds no entity.

@@ -83,6 +83,8 @@ void cLintLevel::readLibrary(const std::string& fullPath, sLintLibrary& lib, boo
     collect(root.child("LibBackground"), lib.backgrounds, "background picture");
 
     for (pugi::xml_node t : root.child("Lib").children()) {
+        if (t.type() == pugi::node_element && *t.attribute("Name").value())
+            lib.facts.emplace(t.attribute("Name").value(), cLintBoss::facts(t));
         for (pugi::xml_node s : t.child("SndLib").children()) {
             if (s.type() != pugi::node_element) continue;
             const std::string name = s.attribute("Lib").value();
@@ -137,7 +139,7 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
     }
 
     // Numbers an object leaves out carry over from the object before it.
-    long long typeMove = 0;
+    long long typeMove = 0, variant = 0;
     bool moveReported = false;
     for (pugi::xml_node object : lineNode.children()) {
         if (object.type() != pugi::node_element) continue;
@@ -150,6 +152,7 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
             cLintWalker::intValue(setting, "TypeObj", type);
             name = setting.attribute("Name").value();
             if (cLintWalker::intValue(setting, "TypeMove", typeMove)) moveReported = false;
+            cLintWalker::intValue(setting, "TypeModelObj", variant);
         }
         const pugi::xml_node at = setting ? setting : object;
         if (!isKnownType(type)) {
@@ -172,6 +175,9 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
             else if (!lib->templates.count(name))
                 walker.error(at, "Name", "object names template '" + name + "', which " + lib->shown +
                                              " does not have" + didYouMean(name, lib->templates));
+            auto facts = lib->facts.find(name);
+            if (cLintBoss::isBoss(type) && facts != lib->facts.end())
+                cLintBoss::check(walker, at, type, variant, name, facts->second);
         }
     }
 

@@ -4,6 +4,8 @@
 // without a class, objects naming no template, move types, tiles naming no picture, music
 // and parallax names the play screen does not have.
 #include <map>
+
+#include "lint/cLintBoss.h"
 #include <set>
 #include <string>
 
@@ -15,6 +17,7 @@ struct sLintLibrary {
     std::set<std::string> templates;
     std::set<std::string> backgrounds;
     std::set<std::string> sounds;
+    std::map<std::string, sLintTemplateFacts> facts;  // the first template of each name
 };
 
 class cLintLevel {

@@ -26,16 +26,28 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "support/TempDir.h"
+#include "JvmForTests.h"
+#include "support/Frames.h"
 #include "platform/jni/cJniBridge.h"
+#include "platform/jni/cJniBridgeHolder.h"
 #include "platform/jni/cJniEntry.h"
 #include "services/cKivVibrate.h"
 #include "core/cPlatformBridge.h"
 #include "profile/cProfile.h"
-#include "support/Frames.h"
 
 // The JVM keeps what it allocates until the process ends; the leak checker is told so, and
 // still watches everything else.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+// Under ThreadSanitizer (test_jni_tsan): the JVM synchronises its own memory with atomics and
+// barriers of its own that the sanitizer does not see, so accesses made by the JVM's code are
+// not reported; every access by our code is, whichever thread (Java's or ours) makes it.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libjvm.so\ncalled_from_lib:libjimage.so\ncalled_from_lib:libjava.so\n"
+           "called_from_lib:libzip.so\ncalled_from_lib:libnio.so\ncalled_from_lib:libnet.so\n"
+           "called_from_lib:libawt.so\ncalled_from_lib:libawt_headless.so\ncalled_from_lib:libmlib_image.so\n"
+           "called_from_lib:libjsvml.so\ncalled_from_lib:libverify.so\ncalled_from_lib:libextnet.so\n"
+           "race_top:/lib/jvm/\n";
+}
 
 namespace {
 
@@ -96,6 +108,14 @@ public:
 };
 
 ::testing::Environment* const g_jvmEnvironment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+}  // namespace
+
+JavaVM* jvmForTests() { return g_vm; }
+JNIEnv* jvmEnvForTests() { return g_env; }
+std::string takeJvmOutputForTests() { return takeJvmOutput(); }
+
+namespace {
 
 struct Call {
     std::string className, method;
@@ -756,7 +776,7 @@ TEST_F(JniBridgeTest, LibraryLoadInstallsTheBridgeAndBindsTheCallbacks) {
     cPlatformBridge::install(nullptr);
     ASSERT_EQ(cJniEntry::onLoad(g_vm), JNI_VERSION_1_6);
     ASSERT_NE(cJniEntry::bridge(), nullptr);
-    EXPECT_EQ(cPlatformBridge::get(), cJniEntry::bridge());
+    EXPECT_EQ(cPlatformBridge::get(), cJniEntry::platformBridge());
     cKivVibrate::kiv_rate_it();
     EXPECT_EQ(takeCalls(), (std::vector<Call>{{kActivity, "RateIt", {}}}));
     cAdsCallbacks::clearPending();

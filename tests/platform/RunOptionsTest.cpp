@@ -38,7 +38,7 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(o.shots[1].second, std::filesystem::current_path() / "b.png");
     EXPECT_FALSE(o.consent);
     EXPECT_TRUE(o.adsSim);
-    EXPECT_EQ(o.mix, "m.wav");
+    EXPECT_EQ(o.mix, (std::filesystem::current_path() / "m.wav").string());
 }
 
 // A relative path is read against the folder the command runs in, once, at start: nothing later

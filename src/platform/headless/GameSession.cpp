@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <chrono>
+#include <fstream>
 
 #include "app/cAppDelegate.h"
 #include "platform/headless/cDesktopBridge.h"
@@ -34,6 +36,7 @@ GameSession::~GameSession() {
     engine::AudioEngine::install(nullptr);
     cPlatformBridge::install(nullptr);
     if (eventsFile_) std::fclose(eventsFile_);
+    if (frameTimesFile_) std::fclose(frameTimesFile_);
 }
 
 int GameSession::start(std::string& error) {
@@ -59,6 +62,13 @@ int GameSession::start(std::string& error) {
             return 1;
         }
         audio_.setMixSink([this](const int16_t* frames, size_t count) { mixFile_.write(frames, count); });
+    }
+    if (!options_.frameTimes.empty()) {
+        frameTimesFile_ = std::fopen(options_.frameTimes.c_str(), "wb");
+        if (!frameTimesFile_) {
+            error = "cannot write frame times file " + options_.frameTimes;
+            return 1;
+        }
     }
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setContentRoot(options_.content);
@@ -89,6 +99,7 @@ int GameSession::start(std::string& error) {
 
     engine::Director::getInstance().reset();
     engine::Director::getInstance().setFrameSize(float(options_.width), float(options_.height));
+    engine::Director::getInstance().getRenderer().setThreads(options_.threads > 0 ? options_.threads : 1);
     cAppDelegate::applicationDidFinishLaunching();
     levelPending_ = options_.world > 0;
     if (levelPending_ && !cAppDelegate::hasLevel(options_.world, options_.level)) {
@@ -137,18 +148,37 @@ void GameSession::startPendingLevel(long frame) {
 
 void GameSession::render(engine::Frame& frame) { engine::Director::getInstance().renderFrame(frame); }
 
-void GameSession::takeShotsFor(long frame) {
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+double GameSession::drawFrameFor(long frame) {
+    bool shot = false;
+    for (const auto& s : options_.shots) shot = shot || s.first == frame;
+    if (!shot && !options_.drawEveryFrame) return 0.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    render(frame_);
+    const double ms = msSince(t0);
     for (const auto& [n, file] : options_.shots) {
         if (n != frame) continue;
-        render(frame_);
         errno = 0;
         if (!frame_.savePNG(file))
             engine::Diagnostics::error(file + ": cannot write the screenshot" +
                                        (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string()));
     }
+    return ms;
+}
+
+void GameSession::writeFrameTime(long frame, double updateMs, double drawMs) {
+    if (frameTimesFile_) std::fprintf(frameTimesFile_, "%ld %.3f %.3f\n", frame, updateMs, drawMs);
 }
 
 bool GameSession::runFrame(long frame, float dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     if (recorder_) recorder_->setFrame(frame);
     startPendingLevel(frame);
     applyInputFor(frame);
@@ -156,7 +186,8 @@ bool GameSession::runFrame(long frame, float dt) {
     engine::Director::getInstance().mainLoop(dt);
     if (engine::Director::getInstance().isAnimating()) desktop_->advance(dt);
     ++framesRun_;
-    takeShotsFor(frame);
+    const double updateMs = msSince(t0);
+    writeFrameTime(frame, updateMs, drawFrameFor(frame));
     return !engine::Director::getInstance().isEndRequested();
 }
 

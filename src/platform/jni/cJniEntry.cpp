@@ -1,36 +1,43 @@
 #include "platform/jni/cJniEntry.h"
 
-#include <memory>
+#include <mutex>
 
+#include "services/cAdsCallbacks.h"
 #include "platform/jni/cJniBridge.h"
-#include "services/cKivVibrate.h"
+#include "platform/jni/cJniBridgeHolder.h"
+#include "platform/jni/cJniClasses.h"
+#include "platform/jni/cJniGame.h"
 #include "services/cKivadsAndroidAdmob.h"
 
 namespace {
-std::unique_ptr<cJniBridge> g_bridge;
-}
-
-const char* const cJniEntry::kClasses[] = {cKivadsAndroidAdmob::kAdsClass, "KivFireBase",
-                                           cKivVibrate::kConsentClass, cKivVibrate::kMainActivityClass};
+// Loads and unloads come from Java threads; one at a time.
+std::mutex g_loadMutex;
+}  // namespace
 
 jint cJniEntry::onLoad(JavaVM* vm) {
     JNIEnv* env = nullptr;
     if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env) return JNI_ERR;
-    onUnload();
-    g_bridge = std::make_unique<cJniBridge>(vm);
-    for (const char* name : kClasses) g_bridge->preloadClass(name);
+    std::lock_guard<std::mutex> lock(g_loadMutex);
+    auto bridge = std::make_shared<cJniBridge>(vm);
+    for (int i = 0; i < cJniClasses::kServiceClassCount; ++i) bridge->preloadClass(cJniClasses::kServiceClasses[i]);
     cJniBridge::registerNatives(env, cKivadsAndroidAdmob::kAdsClass);
-    cPlatformBridge::install(g_bridge.get());
+    cJniGame::registerNatives(env, cJniClasses::kGameNatives);
+    cJniBridgeHolder::instance().set(std::move(bridge));
+    cPlatformBridge::install(&cJniBridgeHolder::instance());
     return JNI_VERSION_1_6;
 }
 
 void cJniEntry::onUnload() {
-    if (!g_bridge) return;
-    if (cPlatformBridge::get() == g_bridge.get()) cPlatformBridge::install(nullptr);
-    g_bridge.reset();
+    std::lock_guard<std::mutex> lock(g_loadMutex);
+    if (!cJniBridgeHolder::instance().current()) return;
+    if (cPlatformBridge::get() == &cJniBridgeHolder::instance()) cPlatformBridge::install(nullptr);
+    cJniBridgeHolder::instance().set(nullptr);
+    cAdsCallbacks::clearPending();
 }
 
-cJniBridge* cJniEntry::bridge() { return g_bridge.get(); }
+std::shared_ptr<cJniBridge> cJniEntry::bridge() { return cJniBridgeHolder::instance().current(); }
+
+cPlatformBridge* cJniEntry::platformBridge() { return &cJniBridgeHolder::instance(); }
 
 // The library's load by System.loadLibrary on the Java side.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) { return cJniEntry::onLoad(vm); }

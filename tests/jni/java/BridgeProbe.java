@@ -17,6 +17,26 @@ public final class BridgeProbe {
         throw new IllegalStateException("no answer");
     }
 
+    // An Error rather than an Exception: what a Java side out of memory or stack throws.
+    public static void error(String why) {
+        CallLog.add("BridgeProbe", "error", why);
+        throw new AssertionError(why);
+    }
+
+    public static boolean errorBool() {
+        CallLog.add("BridgeProbe", "errorBool");
+        throw new StackOverflowError();
+    }
+
+    // A method that takes its time, so that other threads act while calls are inside Java.
+    public static void slow(String ms) {
+        try {
+            Thread.sleep(Long.parseLong(ms));
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
     public static void three(String a, String b, String c) {
         CallLog.add("BridgeProbe", "three", a, b, c);
     }

@@ -72,4 +72,25 @@ public final class KivAds {
         t.join();
         return fired[0];
     }
+
+    // Many threads of the Java side raising callbacks at once; the number that reached the
+    // native side.
+    public static int fireFromThreads(String name, int threads, int each) throws InterruptedException {
+        Thread[] all = new Thread[threads];
+        int[] fired = new int[threads];
+        for (int i = 0; i < threads; ++i) {
+            final int k = i;
+            all[i] = new Thread(() -> {
+                for (int n = 0; n < each; ++n)
+                    if (fire(name)) ++fired[k];
+            }, "ads-callback-" + i);
+            all[i].start();
+        }
+        int total = 0;
+        for (int i = 0; i < threads; ++i) {
+            all[i].join();
+            total += fired[i];
+        }
+        return total;
+    }
 }

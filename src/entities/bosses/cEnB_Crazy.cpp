@@ -1,0 +1,3 @@
+#include "entities/bosses/cEnB_Crazy.h"
+
+cEnB_Crazy::cEnB_Crazy() = default;

@@ -1,0 +1,8 @@
+#pragma once
+#include "entities/cEntity.h"
+
+// A boss that walks its patrol between walls while it attacks.
+class cEnB_Crazy : public cEntity {
+public:
+    cEnB_Crazy();
+};

@@ -1,0 +1,3 @@
+#include "entities/bosses/cEnB_Dreconchik.h"
+
+cEnB_Dreconchik::cEnB_Dreconchik() = default;

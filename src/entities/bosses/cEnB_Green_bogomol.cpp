@@ -1,0 +1,3 @@
+#include "entities/bosses/cEnB_Green_bogomol.h"
+
+cEnB_Green_bogomol::cEnB_Green_bogomol() = default;

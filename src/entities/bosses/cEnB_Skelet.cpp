@@ -1,0 +1,3 @@
+#include "entities/bosses/cEnB_Skelet.h"
+
+cEnB_Skelet::cEnB_Skelet() = default;

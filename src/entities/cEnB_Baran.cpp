@@ -1,3 +1,0 @@
-#include "cEnB_Baran.h"
-
-cEnB_Baran::cEnB_Baran() = default;

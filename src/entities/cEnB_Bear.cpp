@@ -1,3 +1,0 @@
-#include "cEnB_Bear.h"
-
-cEnB_Bear::cEnB_Bear() = default;

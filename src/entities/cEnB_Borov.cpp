@@ -1,3 +1,0 @@
-#include "cEnB_Borov.h"
-
-cEnB_Borov::cEnB_Borov() = default;

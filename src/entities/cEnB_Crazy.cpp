@@ -1,3 +1,0 @@
-#include "cEnB_Crazy.h"
-
-cEnB_Crazy::cEnB_Crazy() = default;

@@ -1,3 +1,0 @@
-#include "cEnB_Dreconchik.h"
-
-cEnB_Dreconchik::cEnB_Dreconchik() = default;

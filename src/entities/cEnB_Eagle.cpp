@@ -1,3 +1,0 @@
-#include "cEnB_Eagle.h"
-
-cEnB_Eagle::cEnB_Eagle() = default;

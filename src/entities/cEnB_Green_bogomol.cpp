@@ -1,3 +1,0 @@
-#include "cEnB_Green_bogomol.h"
-
-cEnB_Green_bogomol::cEnB_Green_bogomol() = default;

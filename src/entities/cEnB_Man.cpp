@@ -1,3 +1,0 @@
-#include "cEnB_Man.h"
-
-cEnB_Man::cEnB_Man() = default;

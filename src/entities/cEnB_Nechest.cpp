@@ -1,3 +1,0 @@
-#include "cEnB_Nechest.h"
-
-cEnB_Nechest::cEnB_Nechest() = default;

@@ -1,3 +1,0 @@
-#include "cEnB_Ogr.h"
-
-cEnB_Ogr::cEnB_Ogr() = default;

@@ -1,3 +1,0 @@
-#include "cEnB_Skelet.h"
-
-cEnB_Skelet::cEnB_Skelet() = default;

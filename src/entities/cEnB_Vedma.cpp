@@ -1,3 +1,0 @@
-#include "cEnB_Vedma.h"
-
-cEnB_Vedma::cEnB_Vedma() = default;

@@ -1,3 +1,0 @@
-#include "cEnBabaYaga.h"
-
-cEnBabaYaga::cEnBabaYaga() = default;

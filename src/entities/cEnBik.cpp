@@ -1,3 +1,0 @@
-#include "cEnBik.h"
-
-cEnBik::cEnBik() = default;

@@ -1,3 +1,0 @@
-#include "cEnBoss.h"
-
-cEnBoss::cEnBoss() = default;

@@ -1,3 +1,0 @@
-#include "cEnBossTwo.h"
-
-cEnBossTwo::cEnBossTwo() = default;
