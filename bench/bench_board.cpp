@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "cBoard.h"
-#include "cEntity.h"
-#include "cProfile.h"
+#include "board/cBoard.h"
+#include "entities/cEntity.h"
+#include "profile/cProfile.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -31,10 +31,10 @@
 #include <string>
 #include <vector>
 
-#include "GameSession.h"
-#include "InputScript.h"
-#include "RunOptions.h"
-#include "cAppDelegate.h"
+#include "platform/headless/GameSession.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/RunOptions.h"
+#include "app/cAppDelegate.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Renderer.h"

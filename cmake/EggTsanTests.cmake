@@ -8,7 +8,7 @@ if(EGG_TSAN_TESTS AND NOT EGG_SANITIZE AND NOT EGG_TSAN AND CMAKE_CXX_COMPILER_I
    AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|amd64|aarch64")
   file(GLOB egg_tsan_jni CONFIGURE_DEPENDS ${EGG_SOURCE_DIR}/src/platform/jni/*.cpp)
   add_executable(test_jni_tsan ${tsrc} ${egg_tsan_jni}
-    ${EGG_SOURCE_DIR}/src/services/cAdsCallbacks.cpp ${EGG_SOURCE_DIR}/src/services/cPlatformBridge.cpp)
+    ${EGG_SOURCE_DIR}/src/services/cAdsCallbacks.cpp ${EGG_SOURCE_DIR}/src/core/cPlatformBridge.cpp)
   target_include_directories(test_jni_tsan PRIVATE ${EGG_SOURCE_DIR}/tests ${EGG_SOURCE_DIR}/src/platform/jni
     ${JNI_INCLUDE_DIRS})
   target_compile_options(test_jni_tsan PRIVATE -fsanitize=thread -fno-omit-frame-pointer -O1 -g)

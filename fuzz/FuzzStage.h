@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "cPlatformBridge.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "core/cPlatformBridge.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

@@ -5,9 +5,9 @@
 #include <pugixml.hpp>
 
 #include "FuzzStage.h"
-#include "cEntity.h"
-#include "cXmlLimits.h"
-#include "cXmlNode.h"
+#include "entities/cEntity.h"
+#include "data/cXmlLimits.h"
+#include "data/cXmlNode.h"
 #include "engine/AutoreleasePool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "InputScript.h"
+#include "platform/headless/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<InputEvent> events;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "FuzzStage.h"
-#include "cBoard.h"
-#include "cProfile.h"
-#include "cXml.h"
+#include "board/cBoard.h"
+#include "profile/cProfile.h"
+#include "data/cXml.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Layer.h"
 #include "engine/TextureCache.h"

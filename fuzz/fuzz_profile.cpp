@@ -1,7 +1,7 @@
 // The player's saved profile: loaded as at start-up, then a level is played, won and saved.
 #include "FuzzStage.h"
-#include "cProfile.h"
-#include "cXml.h"
+#include "profile/cProfile.h"
+#include "data/cXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStage& stage = FuzzStage::get();

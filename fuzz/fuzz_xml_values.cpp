@@ -2,8 +2,8 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "cKivConvert.h"
-#include "cXmlNode.h"
+#include "data/cKivConvert.h"
+#include "data/cXmlNode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value(reinterpret_cast<const char*>(data), size);

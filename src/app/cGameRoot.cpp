@@ -1,25 +1,30 @@
-#include "cGameRoot.h"
+#include "app/cGameRoot.h"
 
 #include <limits>
 
-#include "SpriteUV.h"
-#include "cAdsMenu.h"
-#include "cButton.h"
-#include "cLevelCompleteMenu.h"
-#include "cLifeEndedMenu.h"
-#include "cSettingMenu.h"
+#include "widgets/SpriteUV.h"
+#include "menus/cAdsMenu.h"
+#include "widgets/cButton.h"
+#include "menus/cLevelCompleteMenu.h"
+#include "menus/cLifeEndedMenu.h"
+#include "menus/cSettingMenu.h"
 
-#include "cAdsControl.h"
-#include "cBoard.h"
-#include "cKivConvert.h"
-#include "cKivVibrate.h"
-#include "cLocalize.h"
-#include "cMusicControl.h"
-#include "cProfile.h"
-#include "cSeasonMenu.h"
+#include "services/cAdsControl.h"
+#include "board/cBoard.h"
+#include "entities/cIdol.h"
+#include "menus/cMenuLayers.h"
+#include "data/cKivConvert.h"
+#include "services/cKivVibrate.h"
+#include "data/cLocalize.h"
+#include "audio/cMusicControl.h"
+#include "profile/cProfile.h"
+#include "menus/cSeasonMenu.h"
 #include "engine/Director.h"
 
 cGameRoot::cGameRoot() : switches(nullptr) {
+    // New physics objects number themselves from the root's counter.
+    cIdol::uniqueIdSource = [] { return m_this->createUniqIdObject(); };
+
     // The profile first: everything else reads its settings and screen geometry.
     profile = cProfile::create();
     profile->ChkVersion("xml/datag.xml");
@@ -45,6 +50,7 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     topLayer->setGlobalZOrder(1.0f);
     topLayer->setPosition(0.f, float(profile->extraHeight));
     addChild(topLayer, 101);
+    cMenuLayers::host().topLayer = topLayer;
 
     seasonMenu = cSeasonMenu::create();
     seasonMenu->loadFromXML("xml/menuseason.xml");
@@ -55,6 +61,10 @@ cGameRoot::cGameRoot() : switches(nullptr) {
     popupLayer->setGlobalZOrder(1.0f);
     popupLayer->setPosition(float(profile->extraWidth / 2), float(profile->extraHeight / 2));
     addChild(popupLayer, 100);
+    cMenuLayers::host().popupLayer = popupLayer;
+    cMenuLayers::host().startGameLevel = [] {
+        if (cGameRoot* root = m_this) root->StartGameLevel();
+    };
 
     seasonMenu->create_levels_menu();
     seasonMenu->HideMenu();
@@ -72,12 +82,24 @@ cGameRoot::~cGameRoot() {
         removeAllChildren();
         topLayer->release();
     }
+    // The screens, the board and new physics objects stop asking this root.
+    if (m_this == this) {
+        cMenuLayers::host() = sMenuHost();
+        sBoardHost& host = cBoard::host();
+        if (host.hudParent == this) host.hudParent = nullptr;
+        host.leaveBoard = nullptr;
+        cIdol::uniqueIdSource = nullptr;
+    }
 }
 
 // What the board asks of the screens and services around it.
 void cGameRoot::wireBoardHost() {
     sBoardHost& host = cBoard::host();
     host = sBoardHost();
+    host.hudParent = this;
+    host.leaveBoard = [](void*) {
+        if (cGameRoot* root = m_this) root->setGameStatus(LeaveBoard);
+    };
     host.showInterstitial = [](void*) {
         cAdsControl* ads = cAdsControl::m_this;
         return ads ? ads->showInterstitialAds() : false;

@@ -2,14 +2,14 @@
 // The root of the game: owns every manager and screen, runs the start-up sequence of the
 // platform services, keeps the game status, starts levels and tears the board down when a
 // level is left.
-#include "cProfileSwitches.h"
+#include "app/cProfileSwitches.h"
 #include <cstdint>
 #include <string>
 
-#include "cSingleton.h"
-#include "cXml.h"
-#include "ePictureClickStatus.h"
-#include "eGameStatus.h"
+#include "core/cSingleton.h"
+#include "data/cXml.h"
+#include "widgets/ePictureClickStatus.h"
+#include "app/eGameStatus.h"
 #include "engine/Layer.h"
 
 namespace engine {

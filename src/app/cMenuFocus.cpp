@@ -1,15 +1,15 @@
-#include "cMenuFocus.h"
+#include "app/cMenuFocus.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "cBoard.h"
-#include "cGameRoot.h"
-#include "cLifeEndedMenu.h"
-#include "cPicture.h"
-#include "cButton.h"
-#include "cProfile.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
+#include "menus/cLifeEndedMenu.h"
+#include "widgets/cPicture.h"
+#include "widgets/cButton.h"
+#include "profile/cProfile.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"

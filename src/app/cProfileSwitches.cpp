@@ -1,6 +1,6 @@
-#include "cProfileSwitches.h"
+#include "app/cProfileSwitches.h"
 
-#include "cProfile.h"
+#include "profile/cProfile.h"
 
 bool cProfileSwitches::isMusicPlayEnable() { return profile_->isMusicPlayEnable(); }
 bool cProfileSwitches::isSoundPlayEnable() { return profile_->isSoundPlayEnable(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The music controller's two sound switches, kept in the player's profile.
-#include "cSoundSwitches.h"
+#include "audio/cSoundSwitches.h"
 
 class cProfile;
 

@@ -1,7 +1,7 @@
-#include "cMusic.h"
+#include "audio/cMusic.h"
 
-#include "cMusicControl.h"
-#include "cXmlNode.h"
+#include "audio/cMusicControl.h"
+#include "data/cXmlNode.h"
 #include "engine/AudioEngine.h"
 
 namespace {

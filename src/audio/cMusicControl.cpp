@@ -1,8 +1,8 @@
-#include "cMusicControl.h"
+#include "audio/cMusicControl.h"
 
 #include <algorithm>
 
-#include "cSoundSwitches.h"
+#include "audio/cSoundSwitches.h"
 #include "engine/AudioEngine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // while the new one fades in over a second.
 #include <vector>
 
-#include "cSingleton.h"
+#include "core/cSingleton.h"
 #include "engine/Layer.h"
 
 class cSoundSwitches;

@@ -1,8 +1,8 @@
-#include "cBoard.h"
+#include "board/cBoard.h"
 
-#include "cIdolMove.h"
-#include "cMusic.h"
-#include "cProfile.h"
+#include "entities/movement/cIdolMove.h"
+#include "audio/cMusic.h"
+#include "profile/cProfile.h"
 #include "engine/Director.h"
 
 sBoardHost cBoard::host_;

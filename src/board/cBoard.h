@@ -10,18 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "cSingleton.h"
-#include "eBoardStatus.h"
-#include "eTypeObjectInLine.h"
+#include "core/cSingleton.h"
+#include "core/Units.h"
+#include "entities/cEntityBoard.h"
+#include "board/eBoardStatus.h"
+#include "entities/eTypeObjectInLine.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
-#include "sLevelLine.h"
-#include "sObjectInLine.h"
-#include "sPhisicsContact.h"
-#include "sPlayers.h"
-#include "sExplosionParts.h"
-#include "sParticleKiv.h"
-#include "sSoundVolumeEffect.h"
+#include "board/sLevelLine.h"
+#include "entities/sObjectInLine.h"
+#include "entities/sPhisicsContact.h"
+#include "entities/player/sPlayers.h"
+#include "board/sExplosionParts.h"
+#include "board/sParticleKiv.h"
+#include "board/sSoundVolumeEffect.h"
 
 class cEntity;
 class cIdol;
@@ -40,9 +42,9 @@ class Touch;
 class EventTouch;
 }  // namespace engine
 
-// What the board asks of the screens around it, filled by the game root. A null entry is
-// not called (a query then answers false); hudParent and leaveBoard default to the game root
-// (its node, its LeaveBoard status).
+// What the board asks of the screens around it, filled by the game root (its node holds the
+// head-up pictures; leaving sets its LeaveBoard status). A null entry is not called (a query
+// then answers false); without a hudParent the board holds the pictures itself.
 struct sBoardHost {
     engine::Node* hudParent = nullptr;                 // parent of the head-up pictures
     void (*showLevelComplete)(void* board) = nullptr;  // after a win
@@ -51,12 +53,16 @@ struct sBoardHost {
     bool (*showInterstitial)(void* board) = nullptr;   // true when an ad is shown
 };
 
-class cBoard : public engine::Layer, public b2ContactListener, public cSingleton<cBoard> {
+class cBoard : public engine::Layer, public b2ContactListener, public cSingleton<cBoard>,
+               public cEntityBoard {
 public:
     // Pixels per metre and the conversions between the two.
-    static constexpr float kPixelsPerMeter = 32.f;
-    static constexpr float kMeterPerPixel = 0.03125f;
-    static constexpr float kRadToNodeDeg = -57.29578f;
+    static constexpr float kPixelsPerMeter = units::kPixelsPerMeter;
+    static constexpr float kMeterPerPixel = units::kMeterPerPixel;
+    static constexpr float kRadToNodeDeg = units::kRadToNodeDeg;
+
+    // The board's own instance pointer (cEntityBoard keeps the same board as its current()).
+    using cSingleton<cBoard>::m_this;
 
     cBoard();
     ~cBoard() override;
@@ -71,7 +77,7 @@ public:
     bool loadStartFromXML(const std::string& path);  // library file
     bool loadLineFromXML(const std::string& path);   // line file
     void AddLineObjToLevel();
-    cEntity* addLineObjectToGame(sObjectInLine object, bool withAngle, float angle);
+    cEntity* addLineObjectToGame(sObjectInLine object, bool withAngle, float angle) override;
     // A new entity (autoreleased) of the class for `type`, with link id -1; null for the
     // types that have no class here (the caller then builds a plain cEntity).
     static cEntity* createEntinityByType(eTypeObjectInLine type);
@@ -98,8 +104,8 @@ public:
     // `atPitStop` and there is one (cBoard_reload.cpp).
     void reloadLevel(bool atPitStop);
     bool chk_show_ads();
-    void EggDead(int player);
-    void setLevelMusic(const std::string& name);
+    void EggDead(int player) override;
+    void setLevelMusic(const std::string& name) override;
     // Analytics: the level key followed by "_" + the pit stop number, or "_s" before any.
     std::string levelDeathKey() const;
     // The fixed-step physics of one frame; returns the number of steps run.
@@ -115,24 +121,36 @@ public:
     void clearContactList();
 
     // --- entities ---
-    void AddEntityForDeleteFromLevel(cIdol* entity);
+    void AddEntityForDeleteFromLevel(cIdol* entity) override;
     void ClearIdolPhisicList();
     void clear_list_idol_for_delete();
     void RemoveAllEntityFromLevel();
-    cEntity* FindLevelObject(int linkId);
+    cEntity* FindLevelObject(int linkId) override;
     // Fire / withdraw a link: runAction(param) / cancellAction() on every level entity
     // with that link id, in list order.
-    void button_run(int linkId, int param);
-    void button_cancell(int linkId);
+    void button_run(int linkId, int param) override;
+    void button_cancell(int linkId) override;
 
     // --- accessors used by entities and tests ---
-    b2World* getWorld() const { return world; }
-    engine::Layer* getObjectLayer() const { return objectLayer; }
+    b2World* getWorld() const override { return world; }
+    engine::Layer* getObjectLayer() const override { return objectLayer; }
     engine::Layer* getWorldLayer() const { return worldLayer; }
     engine::Layer* getParallaxLayer() const { return parallaxLayer; }
     const engine::Rect& getViewRect() const { return viewRect; }
     const std::vector<cEntity*>& getLevelEntities() const { return levelEntities; }
-    sPlayers& getPlayers() { return players; }
+    sPlayers& getPlayers() override { return players; }
+
+    // --- the rest of what the entities ask of the level (cEntityBoard) ---
+    bool isPlaying() const override { return levelStatus == BoardStatusPlay; }
+    float levelTime() const override { return statusTime; }
+    engine::Vec2 worldSize() const override { return levelLine.worldSize; }
+    bool isPitStopReached() const override { return pitStopReached; }
+    void winLevel() override { setLevelStatus(BoardStatusWin); }
+    engine::Vec2 lastPlayerPosition() const override { return lastPlayerPos; }
+    void setLastPlayerPosition(engine::Vec2 position) override { lastPlayerPos = position; }
+    bool isJoystickHeld() const override { return joystickHeld; }
+    float joystickHoldSeconds() const override { return joystickHoldTime; }
+    void setJoystickHoldSeconds(float seconds) override { joystickHoldTime = seconds; }
 
     // --- board members (the other board features read and write them) ---
     b2World* world = nullptr;
@@ -223,8 +241,8 @@ public:
     // Follows the player (or the shown target) once per playing frame.
     void updateBacgroundMove(float dt);
     // Looks at `target` for `seconds`; the world stands still meanwhile.
-    void gotoCameraTmpZoom(const engine::Vec2& target, float seconds);
-    void quake(float amount);
+    void gotoCameraTmpZoom(const engine::Vec2& target, float seconds) override;
+    void quake(float amount) override;
     // Installs the parallax set named `name` (the first set when none matches).
     void setParallaxBackground(const std::string& name);
     // Horizontal scrolling of the parallax behind the level-complete screen.
@@ -233,20 +251,20 @@ public:
     float viewFactor() const { return zoomScales[1]; }
 
     // --- particles, broken pieces, explosions ---
-    void createParticle(engine::Vec2 position);  // a landing puff
+    void createParticle(engine::Vec2 position) override;  // a landing puff
     void updateParticle(float dt);
     void removeAllParticles();
     void addEggParts();
     void updateEggPartsPos(float dt);
     void removeEggParts();
-    void convertFlyToBroken(cIdol* fly);
+    void convertFlyToBroken(cIdol* fly) override;
     void updateExplosionPartsPos(float dt);
-    void showExpl(engine::Vec2 position);
+    void showExpl(engine::Vec2 position) override;
 
     // --- positional sounds ---
     // A handle, or -1 when the effect has no library sound. The sound starts next frame.
     int playSoundEffect(engine::Vec2 position, const sSoundEffect& effect, bool loop, float seconds,
-                        bool heardEverywhere);
+                        bool heardEverywhere) override;
     void updateSndEffect(float dt);
     void clearAllSndEffect();
     // Hearing range of positional sounds: twice the larger side of the visible screen.
@@ -254,13 +272,13 @@ public:
 
     // --- counters, pit stops, doors ---
     void updateGoldLife();
-    void AddGoldFromLevel(cIdol* source);
-    void AddBoneFromLevel();
-    void AddWingsFromLevel();
-    void pitstop_run(int linkId);
-    void door_open(int id);
-    void door_close(int id);
-    bool door_is_open(int id) const;
+    void AddGoldFromLevel(cIdol* source) override;
+    void AddBoneFromLevel() override;
+    void AddWingsFromLevel() override;
+    void pitstop_run(int linkId) override;
+    void door_open(int id) override;
+    void door_close(int id) override;
+    bool door_is_open(int id) const override;
     // Bones and wings of the level as they are now, written back at every player creation.
     void takeStockSnapshot();
     // What a new player brings back (the player creation calls it): after a pit stop the
@@ -272,23 +290,21 @@ public:
 
     // --- factories ---
     void create_bullet(engine::Vec2 position, const std::string& name, int kind, int speed, bool spin,
-                       bool left);
+                       bool left) override;
     void create_bullet_dir(engine::Vec2 position, const std::string& name, int kind, int speed,
-                           b2Vec2 direction);
+                           b2Vec2 direction) override;
     void create_player_fire(engine::Vec2 position, const std::string& name, int kind, int speed,
                             bool spin, bool left);
     cEntity* create_object_in_world(engine::Vec2 position, const std::string& name,
-                                    eTypeObjectInLine type, int kind, bool withAngle, float angle);
-    cEntity* create_cube(engine::Vec2 position, int linkId);
+                                    eTypeObjectInLine type, int kind, bool withAngle, float angle) override;
+    cEntity* create_cube(engine::Vec2 position, int linkId) override;
 
     // --- boss bar ---
-    void BossStart();
-    void BossEnd();
-    void BossSetMaxLife(int n);
-    void BossUpdateLife(int v);
-    // A boss's own music: the level sound library entry `soundLibIndex` becomes the level
-    // music, looping, until BossEnd gives the level's back. Nothing happens without the entry.
-    void setBossMusic(int soundLibIndex);
+    void BossStart() override;
+    void BossEnd() override;
+    void BossSetMaxLife(int n) override;
+    void BossUpdateLife(int v) override;
+    void setBossMusic(int soundLibIndex) override;
 
     // --- members of the above ---
     engine::Vec2 lastPlayerPos;  // the player position enemies aim at; the player writes it
@@ -319,13 +335,13 @@ public:
     sPlayer_data create_player(engine::Vec2 position);
     void addEgg();
     void updateCurrentPlayerPos(float dt);
-    void teleport_player(int index, engine::Vec2 position);
-    engine::Vec2 getLastPlayerPos();
-    void showEgg(bool show);
-    void setPlayerStatus(eEnPlayerStatus status);
-    void setPlayerJump();
+    void teleport_player(int index, engine::Vec2 position) override;
+    engine::Vec2 getLastPlayerPos() override;
+    void showEgg(bool show) override;
+    void setPlayerStatus(eEnPlayerStatus status) override;
+    void setPlayerJump() override;
     // The current player while it is alive, else null.
-    cEnPlayer* currentPlayer() const;
+    cEnPlayer* currentPlayer() const override;
 
     // --- controls (picture handlers) ---
     static void clickButton_jostick(ePictureClickStatus s, void* sender, engine::Touch* touch, engine::EventTouch* e);

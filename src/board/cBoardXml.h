@@ -4,8 +4,8 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 class cBoardXml {
 public:

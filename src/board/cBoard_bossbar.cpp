@@ -1,8 +1,8 @@
 // The boss life bar on the host node, hidden until a boss fight starts.
-#include "cBoard.h"
-#include "cBoardXml.h"
-#include "cMusic.h"
-#include "cProgressBar.h"
+#include "board/cBoard.h"
+#include "board/cBoardXml.h"
+#include "audio/cMusic.h"
+#include "widgets/cProgressBar.h"
 
 void cBoard::createBossBar(cXmlNode* board) {
     bossBar = cProgressBar::create();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SpriteUV.h"
-#include "cBoard.h"
-#include "cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "board/cBoard.h"
+#include "widgets/cPicture.h"
 
 namespace {
 

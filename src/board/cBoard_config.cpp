@@ -2,13 +2,12 @@
 // pictures, the explosion pool and the cloud pictures.
 #include <memory>
 
-#include "cBoard.h"
-#include "cBoardXml.h"
-#include "cGameRoot.h"
-#include "cMusic.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "SpriteUV.h"
+#include "board/cBoard.h"
+#include "board/cBoardXml.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "widgets/SpriteUV.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ void setSpriteZ(cPicture* pic, float z) {
 
 engine::Node* cBoard::hudParent() {
     if (host_.hudParent) return host_.hudParent;
-    if (cGameRoot::m_this) return cGameRoot::m_this;
     return this;
 }
 

@@ -1,5 +1,5 @@
 // Contacts: Box2D's callbacks only queue; the board dispatches after the step.
-#include "cBoard.h"
+#include "board/cBoard.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // The head-up controls: joystick, jump and action buttons, the add-on (pause) menu, the two
 // mirrored layouts and the zoom.
-#include "SpriteUV.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cGameRoot.h"
-#include "cMusicControl.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "cProgressBar.h"
-#include "cText.h"
+#include "widgets/SpriteUV.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "audio/cMusicControl.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "widgets/cProgressBar.h"
+#include "widgets/cText.h"
 #include "engine/Touch.h"
 
 namespace {
@@ -235,10 +234,7 @@ void cBoard::clickAddMenuExit(ePictureClickStatus, void*, engine::Touch*, engine
     if (!b) return;
     b->levelStatus = BoardStatusIdle;
     b->statusTime = 0.f;
-    if (host_.leaveBoard)
-        host_.leaveBoard(b);
-    else if (cGameRoot::m_this)
-        cGameRoot::m_this->setGameStatus(LeaveBoard);
+    if (host_.leaveBoard) host_.leaveBoard(b);
 }
 
 // --- interface visibility ---

@@ -3,17 +3,17 @@
 // the run-time factories, the boss life bar and their analytics events.
 #include <algorithm>
 
-#include "SpriteUV.h"
-#include "cBoard.h"
-#include "cEnBullet.h"
-#include "cEntity.h"
-#include "cKivConvert.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "cProgressBar.h"
-#include "cPathLabelTTF.h"
-#include "cText.h"
-#include "eTextId.h"
+#include "widgets/SpriteUV.h"
+#include "board/cBoard.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/cEntity.h"
+#include "data/cKivConvert.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "widgets/cProgressBar.h"
+#include "widgets/cPathLabelTTF.h"
+#include "widgets/cText.h"
+#include "data/eTextId.h"
 #include "engine/LabelBMFont.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SpriteUV.h"
-#include "cBoard.h"
-#include "cEntity.h"
-#include "cGamePhisicObj.h"
-#include "cMusic.h"
-#include "cPicture.h"
-#include "cProfile.h"
+#include "widgets/SpriteUV.h"
+#include "board/cBoard.h"
+#include "entities/cEntity.h"
+#include "entities/cGamePhisicObj.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
 #include "engine/Random.h"
 
 namespace {

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cEntity.h"
-#include "cGamePhisicObj.h"
-#include "cBoardXml.h"
-#include "cIdolMove.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "SpriteUV.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/cEntity.h"
+#include "entities/cGamePhisicObj.h"
+#include "board/cBoardXml.h"
+#include "entities/movement/cIdolMove.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "widgets/SpriteUV.h"
 
 void cBoard::updateEntinityPos(float dt) {
     for (size_t i = 0; i < levelEntities.size(); ++i) {

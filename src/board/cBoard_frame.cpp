@@ -1,12 +1,11 @@
 // The frame loop: fixed-step physics, contact dispatch, entity driving and the status machine.
 #include <cmath>
 
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cGameRoot.h"
-#include "cKivConvert.h"
-#include "cMusic.h"
-#include "cProfile.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "data/cKivConvert.h"
+#include "audio/cMusic.h"
+#include "profile/cProfile.h"
 #include "engine/Random.h"
 
 namespace {
@@ -170,7 +169,7 @@ std::string cBoard::levelDeathKey() const {
 
 void cBoard::EggDead(int player) {
     if (levelStatus != BoardStatusPlay) return;
-    if (cEnPlayer* player = currentPlayer()) player->play_sound_dead();
+    if (cEnPlayer* egg = currentPlayer()) egg->play_sound_dead();
     levelStatus = BoardStatusDeath;
     statusTime = 0.f;
     setMenuButtonActive(false);
@@ -224,10 +223,7 @@ void cBoard::NextLevel() {
     }
     levelStatus = BoardStatusIdle;
     statusTime = 0.f;
-    if (host_.leaveBoard)
-        host_.leaveBoard(this);
-    else if (cGameRoot::m_this)
-        cGameRoot::m_this->setGameStatus(LeaveBoard);
+    if (host_.leaveBoard) host_.leaveBoard(this);
 }
 
 // The next level starts as on a new board, so that it plays the same however it is reached

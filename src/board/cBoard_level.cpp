@@ -3,16 +3,16 @@
 #include <cmath>
 #include <memory>
 
-#include "cBoard.h"
+#include "board/cBoard.h"
 #include "engine/Random.h"
-#include "cBoardXml.h"
-#include "cGravityMove.h"
-#include "cMusic.h"
-#include "cPathMove.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "cRandomeMove.h"
-#include "SpriteUV.h"
+#include "board/cBoardXml.h"
+#include "entities/movement/cGravityMove.h"
+#include "audio/cMusic.h"
+#include "entities/movement/cPathMove.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "entities/movement/cRandomeMove.h"
+#include "widgets/SpriteUV.h"
 
 namespace {
 

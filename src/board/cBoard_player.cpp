@@ -2,11 +2,11 @@
 // operations through which entities reach it.
 #include <algorithm>
 
-#include "SpriteUV.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cEntity.h"
-#include "cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/cEntity.h"
+#include "widgets/cPicture.h"
 
 namespace {
 

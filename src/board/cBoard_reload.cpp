@@ -1,6 +1,6 @@
 // Reading the level's files again while it is played: the desktop build's restart key and its
 // watch of the level files (a designer edits a file, the level comes back as the file now says).
-#include "cBoard.h"
+#include "board/cBoard.h"
 #include "engine/TextureCache.h"
 
 void cBoard::reloadLevel(bool atPitStop) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sObjectInLine.h"
+#include "entities/sObjectInLine.h"
 #include "engine/Types.h"
 
 class cEntity;

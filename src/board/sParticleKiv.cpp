@@ -1,9 +1,9 @@
-#include "sParticleKiv.h"
+#include "board/sParticleKiv.h"
 
 #include <algorithm>
 
-#include "SpriteUV.h"
-#include "cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
 
 namespace {
 

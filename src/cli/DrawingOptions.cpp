@@ -1,4 +1,4 @@
-#include "DrawingOptions.h"
+#include "cli/DrawingOptions.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing options of egg run and egg play: their help lines and defaults.
-#include "RunOptions.h"
+#include "platform/headless/RunOptions.h"
 
 // Help lines of --threads, --draw-every-frame and --frame-times.
 extern const char* const kDrawingOptionsHelp;

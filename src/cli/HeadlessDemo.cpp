@@ -1,4 +1,4 @@
-#include "HeadlessDemo.h"
+#include "cli/HeadlessDemo.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "GameSession.h"
-#include "cAppDelegate.h"
+#include "platform/headless/GameSession.h"
+#include "app/cAppDelegate.h"
 #include "engine/Renderer.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 // on a terminal and prints a short summary.
 #include <string>
 
-#include "RunOptions.h"
+#include "platform/headless/RunOptions.h"
 
 class HeadlessDemo {
 public:

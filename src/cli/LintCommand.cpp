@@ -1,4 +1,4 @@
-#include "LintCommand.h"
+#include "cli/LintCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cLint.h"
-#include "cLintReport.h"
+#include "lint/cLint.h"
+#include "lint/cLintReport.h"
 
 #ifndef EGG_DEFAULT_CONTENT
 #define EGG_DEFAULT_CONTENT "content"

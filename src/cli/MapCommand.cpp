@@ -1,4 +1,4 @@
-#include "MapCommand.h"
+#include "cli/MapCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "GameSession.h"
-#include "LevelMap.h"
-#include "PathTrace.h"
-#include "RunOptions.h"
-#include "cBoard.h"
-#include "cGameRoot.h"
+#include "platform/headless/GameSession.h"
+#include "platform/headless/LevelMap.h"
+#include "platform/headless/PathTrace.h"
+#include "platform/headless/RunOptions.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
 
 #ifndef EGG_DEFAULT_CONTENT
 #define EGG_DEFAULT_CONTENT "content"

@@ -1,4 +1,4 @@
-#include "PlayCommand.h"
+#include "cli/PlayCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include <ctime>
 #include <string>
 
-#include "DrawingOptions.h"
-#include "HeadlessDemo.h"
-#include "RunOptions.h"
+#include "cli/DrawingOptions.h"
+#include "cli/HeadlessDemo.h"
+#include "platform/headless/RunOptions.h"
 #ifdef EGG_HAVE_SDL_MODULE
 #include "platform/sdl/SdlPlayerLoader.h"
 #endif

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "DrawingOptions.h"
-#include "GameSession.h"
-#include "LintCommand.h"
-#include "MapCommand.h"
-#include "PlayCommand.h"
-#include "RunOptions.h"
+#include "cli/DrawingOptions.h"
+#include "platform/headless/GameSession.h"
+#include "cli/LintCommand.h"
+#include "cli/MapCommand.h"
+#include "cli/PlayCommand.h"
+#include "platform/headless/RunOptions.h"
 
 #ifndef EGG_VERSION
 #define EGG_VERSION "0.0.0"

@@ -1,9 +1,9 @@
-#include "cLocalize.h"
+#include "data/cLocalize.h"
 
 #include <memory>
 
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 namespace {
 
@@ -47,13 +47,7 @@ const std::vector<std::string>& cLocalize::codes() {
 }
 
 bool cLocalize::loadXML(const std::string& file) {
-    cXml* reader = cXml::m_this;
-    std::unique_ptr<cXml> own;
-    if (!reader) {
-        own = std::make_unique<cXml>();
-        reader = own.get();
-    }
-    std::unique_ptr<cXml> doc(reader->loadXML(file, false));
+    std::unique_ptr<cXml> doc(cXml::open(file, false));
     if (!doc || !doc->isParsed()) return false;
     pugi::xml_node main = doc->getDocument().child("main");
     bool any = false;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cSingleton.h"
+#include "core/cSingleton.h"
 #include "engine/Layer.h"
-#include "sGameLangLib.h"
+#include "data/sGameLangLib.h"
 
 class cLocalize : public engine::Layer, public cSingleton<cLocalize> {
 public:

@@ -1,4 +1,6 @@
-#include "cXml.h"
+#include "data/cXml.h"
+
+#include <memory>
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
-#include "cXmlLimits.h"
-#include "cXmlNode.h"
+#include "data/cXmlLimits.h"
+#include "data/cXmlNode.h"
 #include "engine/FileUtils.h"
 
 namespace {
@@ -69,6 +71,16 @@ cXml* cXml::loadXML(const std::string& path, bool fromPackage) {
         }
     }
     return doc;
+}
+
+cXml* cXml::open(const std::string& path, bool fromPackage) {
+    std::unique_ptr<cXml> own;
+    cXml* loader = m_this;
+    if (!loader) {
+        own.reset(new cXml());
+        loader = own.get();
+    }
+    return loader->loadXML(path, fromPackage);
 }
 
 cXmlNode* cXml::getNode(const char* name) {

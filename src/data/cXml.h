@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "cSingleton.h"
+#include "core/cSingleton.h"
 
 class cXmlNode;
 
@@ -15,6 +15,9 @@ public:
 
     // A new document owned by the caller; `fromPackage` true always reads the packaged file.
     cXml* loadXML(const std::string& path, bool fromPackage);
+    // The same through the registered document (as everywhere in the game), or through a
+    // temporary loader when none is registered yet (tools, tests, the first load).
+    static cXml* open(const std::string& path, bool fromPackage);
     // Part after the first "/" ("xml/datag.xml" -> "datag.xml"), or the whole path.
     static std::string getAbsolutFileName(const std::string& path);
     // Writable folder + file name part of the remembered path.

@@ -1,4 +1,4 @@
-#include "cXmlLimits.h"
+#include "data/cXmlLimits.h"
 
 bool cXmlLimits::check(const pugi::xml_node& document, std::string& why) {
     // Walked without recursion: the document may be as deep as the parser allowed.

@@ -1,4 +1,4 @@
-#include "cXmlNode.h"
+#include "data/cXmlNode.h"
 
 #include <cmath>
 #include <cstdlib>

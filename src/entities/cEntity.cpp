@@ -1,16 +1,16 @@
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 #include <memory>
 
-#include "cAnimateClip.h"
-#include "cBoard.h"
-#include "cGravityMove.h"
-#include "cIdolFilter.h"
-#include "cPathMove.h"
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cRandomeMove.h"
-#include "cXmlNode.h"
+#include "widgets/cAnimateClip.h"
+#include "entities/cEntityKinds.h"
+#include "entities/movement/cGravityMove.h"
+#include "entities/cIdolFilter.h"
+#include "entities/movement/cPathMove.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "entities/movement/cRandomeMove.h"
+#include "data/cXmlNode.h"
 
 using namespace cIdolFilter;
 
@@ -34,7 +34,7 @@ std::shared_ptr<const std::vector<b2Vec2>> readPoints(cXmlNode* element, const c
     forEachChildOf(element, name, [&](cXmlNode& n) {
         engine::Vec2 v;
         n.getAtribute(v, "Pos");
-        pts->emplace_back(v.x * scale * kPixelsToMetres, v.y * scale * kPixelsToMetres);
+        pts->emplace_back(v.x * scale * units::kMeterPerPixel, v.y * scale * units::kMeterPerPixel);
     });
     return pts;
 }
@@ -56,7 +56,7 @@ cEntity::~cEntity() = default;
 
 cEntity* cEntity::createJointChild(int typeEntinity) {
     if (typeEntinity != 0)
-        if (cEntity* e = cBoard::createEntinityByType(static_cast<eTypeObjectInLine>(typeEntinity))) return e;
+        if (cEntity* e = cEntityKinds::createChild(static_cast<eTypeObjectInLine>(typeEntinity))) return e;
     cEntity* e = new cEntity();
     e->autorelease();
     return e;
@@ -172,8 +172,8 @@ void cEntity::readEntitySetting(cXmlNode* s, float& indexScale) {
 
 void cEntity::readJointSetting(cXmlNode* s) {
     engine::Vec2 v;
-    if (s->getAtribute(v, "LocalAnchorA")) localAnchorA.Set(v.x * kPixelsToMetres, v.y * kPixelsToMetres);
-    if (s->getAtribute(v, "LocalAnchorB")) localAnchorB.Set(v.x * kPixelsToMetres, v.y * kPixelsToMetres);
+    if (s->getAtribute(v, "LocalAnchorA")) localAnchorA.Set(v.x * units::kMeterPerPixel, v.y * units::kMeterPerPixel);
+    if (s->getAtribute(v, "LocalAnchorB")) localAnchorB.Set(v.x * units::kMeterPerPixel, v.y * units::kMeterPerPixel);
     if (s->getAtribute(v, "Axis")) axis.Set(v.x, v.y);
     s->getAtribute(connectIdBody, "ConnectIdBody");
     s->getAtribute(collideConnected, "CollideConnected");
@@ -198,7 +198,7 @@ void cEntity::createMoveController(cXmlNode* moveElement) {
     }
     move = ownMove.get();
     if (!move) return;
-    move->updatePos(b2Vec2(pos.x * kPixelsToMetres, pos.y * kPixelsToMetres), 0.f);
+    move->updatePos(b2Vec2(pos.x * units::kMeterPerPixel, pos.y * units::kMeterPerPixel), 0.f);
     move->loadXML(moveElement);
 }
 
@@ -208,7 +208,7 @@ void cEntity::create_phisic_obj(b2World* world) {
     b2BodyDef def;
     // A body type outside static / kinematic / dynamic is built static.
     def.type = (typeBody == 1) ? b2_kinematicBody : (typeBody == 2) ? b2_dynamicBody : b2_staticBody;
-    def.position = finite(b2Vec2(pos.x * kPixelsToMetres, pos.y * kPixelsToMetres));
+    def.position = finite(b2Vec2(pos.x * units::kMeterPerPixel, pos.y * units::kMeterPerPixel));
     def.angle = finite(angle * kDegToRad);
     bodyTag.type = gameType;
     bodyTag.owner = this;
@@ -260,9 +260,9 @@ void cEntity::createShapeFixtures() {
             body->CreateFixture(&def);
         }
     } else if (typeFixture == 1) {
-        if (!(radius >= 0.f) || !(radius * kPixelsToMetres <= kMaxShapeMetres)) return;
+        if (!(radius >= 0.f) || !(radius * units::kMeterPerPixel <= kMaxShapeMetres)) return;
         b2CircleShape circle;
-        circle.m_radius = radius * kPixelsToMetres;
+        circle.m_radius = radius * units::kMeterPerPixel;
         def.shape = &circle;
         body->CreateFixture(&def);
     }

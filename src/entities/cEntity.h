@@ -1,7 +1,7 @@
 #pragma once
 // The entity described in XML: loads its description, builds its Box2D body, fixtures and
 // joint children, and copies itself from a library entity. Every entity kind derives from it.
-#include "cIdol.h"
+#include "entities/cIdol.h"
 
 class cXmlNode;
 

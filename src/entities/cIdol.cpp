@@ -1,29 +1,30 @@
-#include "cIdol.h"
+#include "entities/cIdol.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "VRope.h"
-#include "cIdolFilter.h"
-#include "cGameRoot.h"
-#include "cIdolMove.h"
-#include "SpriteUV.h"
-#include "cPicture.h"
+#include "entities/rope/VRope.h"
+#include "entities/cIdolFilter.h"
+#include "entities/movement/cIdolMove.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
 
 using namespace cIdolFilter;
 
 namespace {
 
-// Every physics object gets a number that is unique over the whole run, from the game root;
-// without a root (tools, tests) from a counter of its own.
+// Every physics object gets a number that is unique over the whole run, from the source the
+// game root installs; without one (tools, tests) from a counter of its own.
 int takeUniqueId() {
-    if (cGameRoot* root = cSingleton<cGameRoot>::m_this) return root->createUniqIdObject();
+    if (cIdol::uniqueIdSource) return cIdol::uniqueIdSource();
     static int counter = 0;
     return ++counter;
 }
 
 }  // namespace
+
+int (*cIdol::uniqueIdSource)() = nullptr;
 
 cIdol::cIdol() {
     uniqueId = takeUniqueId();
@@ -46,23 +47,23 @@ void cIdol::updatePos(engine::Vec2 pixelPos, float angleDeg) {
 void cIdol::directPos(engine::Vec2 pixelPos, float a) {
     b2Body* body = getBody();
     if (!body) return;
-    body->SetTransform(finite(b2Vec2(pixelPos.x * kPixelsToMetres, pixelPos.y * kPixelsToMetres)), finite(a));
+    body->SetTransform(finite(b2Vec2(pixelPos.x * units::kMeterPerPixel, pixelPos.y * units::kMeterPerPixel)), finite(a));
     const b2Vec2& p = body->GetPosition();
-    updatePos(engine::Vec2(p.x * kMetresToPixels, p.y * kMetresToPixels), body->GetAngle());
+    updatePos(engine::Vec2(p.x * units::kPixelsPerMeter, p.y * units::kPixelsPerMeter), body->GetAngle());
 }
 
 engine::Vec2 cIdol::GetDirectPos() {
     b2Body* body = getBody();
     if (!body) return engine::Vec2();
     const b2Vec2& p = body->GetPosition();
-    return engine::Vec2(p.x * kMetresToPixels, p.y * kMetresToPixels);
+    return engine::Vec2(p.x * units::kPixelsPerMeter, p.y * units::kPixelsPerMeter);
 }
 
 bool cIdol::updatePicturePos(const engine::Rect& visible) {
     b2Body* body = getBody();
     if (!body) return false;
     const b2Vec2& p = body->GetPosition();
-    const engine::Vec2 position(p.x * kMetresToPixels, p.y * kMetresToPixels);
+    const engine::Vec2 position(p.x * units::kPixelsPerMeter, p.y * units::kPixelsPerMeter);
     const bool on = visible.containsPoint(position);
     if (picture && picture->sprite) {
         engine::Sprite* sprite = picture->sprite;
@@ -70,7 +71,7 @@ bool cIdol::updatePicturePos(const engine::Rect& visible) {
         else if (typeFixture == 1) sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         sprite->setPosition(position);
         picture->pos = position;
-        const float rotation = body->GetAngle() * kRadToPictureDeg;
+        const float rotation = body->GetAngle() * units::kRadToNodeDeg;
         picture->rotate = rotation;
         sprite->setRotation(rotation);
         sprite->setVisible(on);
@@ -252,9 +253,9 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
     if (lower > upper) std::swap(lower, upper);
     const float speed = finite(child->motorSpeed);
     const float torque = finiteNonNegative(child->maxMotorTorque);
-    const float referenceAngle = finite(child->referenceAngle) * kDegToRad;
-    const float frequencyHz = finiteNonNegative(child->frequencyHz);
-    const float dampingRatio = finiteNonNegative(child->dampingRatio);
+    const float refAngle = finite(child->referenceAngle) * kDegToRad;
+    const float springHz = finiteNonNegative(child->frequencyHz);
+    const float springDamping = finiteNonNegative(child->dampingRatio);
     const float jointLength = finiteNonNegative(child->length);
 
     b2Joint* joint = nullptr;
@@ -285,7 +286,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.localAnchorA = anchorA;
         d.localAnchorB = anchorB;
         d.localAxisA = slideAxis;
-        d.referenceAngle = referenceAngle;
+        d.referenceAngle = refAngle;
         d.enableLimit = child->enableLimit;
         d.lowerTranslation = lower;
         d.upperTranslation = upper;
@@ -303,7 +304,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.localAnchorA = anchorA;
         d.localAnchorB = anchorB;
         d.length = jointLength;
-        if (frequencyHz == 0.f) {
+        if (springHz == 0.f) {
             // Rigid: the length is held exactly.
             d.minLength = d.maxLength = jointLength;
             d.stiffness = 0.f;
@@ -312,7 +313,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
             // A spring around the length, without hard limits.
             d.minLength = 0.f;
             d.maxLength = FLT_MAX;
-            b2LinearStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
+            b2LinearStiffness(d.stiffness, d.damping, springHz, springDamping, parentBody,
                               childBody);
         }
         joint = world->CreateJoint(&d);
@@ -329,7 +330,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.enableMotor = child->enableMotor;
         d.maxMotorTorque = torque;
         d.motorSpeed = speed;
-        b2LinearStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
+        b2LinearStiffness(d.stiffness, d.damping, springHz, springDamping, parentBody,
                           childBody);
         joint = world->CreateJoint(&d);
         break;
@@ -341,8 +342,8 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.collideConnected = child->collideConnected;
         d.localAnchorA = anchorA;
         d.localAnchorB = anchorB;
-        d.referenceAngle = referenceAngle;
-        b2AngularStiffness(d.stiffness, d.damping, frequencyHz, dampingRatio, parentBody,
+        d.referenceAngle = refAngle;
+        b2AngularStiffness(d.stiffness, d.damping, springHz, springDamping, parentBody,
                            childBody);
         joint = world->CreateJoint(&d);
         break;
@@ -369,7 +370,7 @@ void cIdol::create_joint_obj(b2World* world, b2Body* parentBody, cIdol* child) {
         d.bodyB = childBody;
         d.collideConnected = child->collideConnected;
         d.linearOffset.SetZero();
-        d.angularOffset = referenceAngle;
+        d.angularOffset = refAngle;
         d.maxForce = b2Max(speed, 0.f);
         d.maxTorque = torque;
         d.correctionFactor = 0.3f;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cGamePhisicObj.h"
+#include "entities/cGamePhisicObj.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
-#include "sIdolFixtureData.h"
-#include "sPhisicsContact.h"
-#include "sSoundEffect.h"
+#include "entities/sIdolFixtureData.h"
+#include "entities/sPhisicsContact.h"
+#include "entities/sSoundEffect.h"
 
 class cPicture;
 class cAnimateClip;
@@ -127,6 +127,9 @@ public:
     std::vector<sAnimateLibEntry> animateLib;
     std::vector<VRope*> ropes;
     int uniqueId = 0;
+    // Where new physics objects take their unique number (the game root installs its
+    // counter); null: a counter of the entities' own.
+    static int (*uniqueIdSource)();
     std::vector<sSoundEffect> sounds;
     int kindType = 0;
     int kindCounter = 0;

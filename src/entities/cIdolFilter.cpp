@@ -1,4 +1,4 @@
-#include "cIdolFilter.h"
+#include "entities/cIdolFilter.h"
 
 namespace cIdolFilter {
 

@@ -4,14 +4,12 @@
 
 #include <cmath>
 
+#include "core/Units.h"
 #include "engine/Types.h"
 
 namespace cIdolFilter {
 
-constexpr float kPixelsToMetres = 0.03125f;
-constexpr float kMetresToPixels = 32.f;
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToPictureDeg = -57.29578f;
+constexpr float kDegToRad = units::kRadPerDeg;
 
 // "CategoryBits" / "MaskBits" indexes 0..8 into the fixed tables; an index outside the
 // tables reads as index 0.

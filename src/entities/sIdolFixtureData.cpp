@@ -1,10 +1,10 @@
-#include "sIdolFixtureData.h"
+#include "entities/sIdolFixtureData.h"
 
 #include <memory>
 
-#include "cGamePhisicObj.h"
-#include "cIdolFilter.h"
-#include "cXmlNode.h"
+#include "entities/cGamePhisicObj.h"
+#include "entities/cIdolFilter.h"
+#include "data/cXmlNode.h"
 
 using namespace cIdolFilter;
 
@@ -28,7 +28,7 @@ void sIdolFixtureData::loadXML(cXmlNode* element) {
         s->getAtribute(centerPos, "CenterPos");
         engine::Vec2 cp;
         s->getAtribute(cp, "ConnectPoint");
-        connectPoint.Set(cp.x * kPixelsToMetres, cp.y * kPixelsToMetres);
+        connectPoint.Set(cp.x * units::kMeterPerPixel, cp.y * units::kMeterPerPixel);
         s->getAtribute(vertexStep, "vertex_step");
         s->getAtribute(indexScale, "IndexScale");
         s->getAtribute(typeFixture, "TypeFixture");
@@ -42,7 +42,7 @@ void sIdolFixtureData::loadXML(cXmlNode* element) {
         cXmlNode point(c);
         engine::Vec2 v;
         point.getAtribute(v, "Pos");
-        vertices.emplace_back(v.x * indexScale * kPixelsToMetres, v.y * indexScale * kPixelsToMetres);
+        vertices.emplace_back(v.x * indexScale * units::kMeterPerPixel, v.y * indexScale * units::kMeterPerPixel);
     }
     vertexCount = int(vertices.size());
 }
@@ -75,10 +75,10 @@ int sIdolFixtureData::createFixtures(b2Body* body, cGamePhisicObj* tag) const {
             if (body->CreateFixture(&def)) ++created;
         }
     } else if (typeFixture == 1) {
-        if (!(radius >= 0.f) || !(radius * kPixelsToMetres <= kMaxShapeMetres)) return 0;
+        if (!(radius >= 0.f) || !(radius * units::kMeterPerPixel <= kMaxShapeMetres)) return 0;
         b2CircleShape circle;
-        circle.m_radius = radius * kPixelsToMetres;
-        circle.m_p = finite(b2Vec2(centerPos.x * kPixelsToMetres, centerPos.y * kPixelsToMetres));
+        circle.m_radius = radius * units::kMeterPerPixel;
+        circle.m_p = finite(b2Vec2(centerPos.x * units::kMeterPerPixel, centerPos.y * units::kMeterPerPixel));
         def.shape = &circle;
         if (body->CreateFixture(&def)) ++created;
     }

@@ -1,16 +1,16 @@
-#include "cLint.h"
+#include "lint/cLint.h"
 
 #include <filesystem>
 #include <set>
 
-#include "cLintAssets.h"
-#include "cLintBoard.h"
-#include "cLintLang.h"
-#include "cLintMenu.h"
-#include "cLintParticles.h"
-#include "cLintProfile.h"
-#include "cLintWalker.h"
-#include "cLintXml.h"
+#include "lint/cLintAssets.h"
+#include "lint/cLintBoard.h"
+#include "lint/cLintLang.h"
+#include "lint/cLintMenu.h"
+#include "lint/cLintParticles.h"
+#include "lint/cLintProfile.h"
+#include "lint/cLintWalker.h"
+#include "lint/cLintXml.h"
 
 namespace fs = std::filesystem;
 

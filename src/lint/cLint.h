@@ -3,9 +3,9 @@
 // and every file they name) or single files, with every problem in the report.
 #include <string>
 
-#include "cLintContext.h"
-#include "cLintLevel.h"
-#include "cLintReport.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintLevel.h"
+#include "lint/cLintReport.h"
 
 class cLint {
 public:

@@ -1,11 +1,11 @@
-#include "cLintAssets.h"
+#include "lint/cLintAssets.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "cLintContext.h"
-#include "cLintParticles.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintParticles.h"
 #include "engine/FontFace.h"
 #include "engine/ImageIO.h"
 #include "engine/WavInfo.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "cLintSchema.h"
+#include "lint/cLintSchema.h"
 
 class cLintContext;
 

@@ -1,11 +1,11 @@
-#include "cLintBoard.h"
+#include "lint/cLintBoard.h"
 
 #include <set>
 
-#include "cLintContext.h"
-#include "cLintReport.h"
-#include "cLintWalker.h"
-#include "cLintXml.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintReport.h"
+#include "lint/cLintWalker.h"
+#include "lint/cLintXml.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "cLintBoss.h"
+#include "lint/cLintBoss.h"
 
 #include <vector>
 
-#include "cLintWalker.h"
+#include "lint/cLintWalker.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct sBossNeeds {
 };
 
 const sBossNeeds* needsOf(long long type) {
-    static const std::vector<sBossNeeds> kNeeds = {
+    static const sBossNeeds kNeeds[] = {
         {"rolling boss", -1, {}, {"hit", "horn", "fall"}, {}, {"green_move", "green_ustal", "green_damage"}, false, 0, 0, 0},
         {"flying fire-spitter", -1, {}, {"hit", "f", "t"}, {}, {}, false, 0, 1, 0},
         {"summoner", -1, {}, {"hit", "sh", "hd", "c"}, {"unvisible", "cast"}, {}, false, 0, 1, 0},
@@ -40,8 +40,10 @@ const sBossNeeds* needsOf(long long type) {
         {"ogre", 55, {3, 4, 5}, {"hit", "fall", "l", "th", "saw"}, {}, {"ogr_move", "ogr_attack", "ogr_attack_l"}, true, 0, 1, 0},
         {"witch", 55, {3, 4, 5}, {"hit", "fall", "l", "th", "c", "f"}, {}, {}, true, 0, 1, 0},
     };
+    static_assert(sizeof(kNeeds) / sizeof(kNeeds[0]) == LineVedma - LineBoss + 1,
+                  "one entry of needs per boss kind, in kind order");
     if (!cLintBoss::isBoss(type)) return nullptr;
-    return &kNeeds[static_cast<size_t>(type - 22)];
+    return &kNeeds[static_cast<size_t>(type - LineBoss)];
 }
 
 std::set<std::string> names(const pugi::xml_node& list) {

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "entities/eTypeObjectInLine.h"
+
 class cLintWalker;
 
 // The facts of one library template that the boss rules look at.
@@ -22,7 +24,7 @@ struct sLintTemplateFacts {
 
 class cLintBoss {
 public:
-    static bool isBoss(long long type) { return type >= 22 && type <= 37; }
+    static bool isBoss(long long type) { return type >= LineBoss && type <= LineVedma; }
     static sLintTemplateFacts facts(const pugi::xml_node& entityTemplate);
     // Checks the template `name` placed at `at` as a boss of line type `type`.
     static void check(cLintWalker& walker, const pugi::xml_node& at, long long type, long long variant,

@@ -1,9 +1,9 @@
-#include "cLintContext.h"
+#include "lint/cLintContext.h"
 
 #include <system_error>
 
-#include "cLintAssets.h"
-#include "cLintXml.h"
+#include "lint/cLintAssets.h"
+#include "lint/cLintXml.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "cLintReport.h"
+#include "lint/cLintReport.h"
 
 class cLintAssets;
 class cLintXml;

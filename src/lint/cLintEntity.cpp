@@ -1,12 +1,12 @@
-#include "cLintEntity.h"
+#include "lint/cLintEntity.h"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
 
-#include "cIdolFilter.h"
-#include "cLintValues.h"
-#include "cLintWalker.h"
+#include "entities/cIdolFilter.h"
+#include "lint/cLintValues.h"
+#include "lint/cLintWalker.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ std::vector<sPoint> readPoints(const pugi::xml_node& list, double scale) {
         p.node = c;
         double x = 0, y = 0;
         cLintWalker::vecValue(c, "Pos", x, y);
-        p.x = float(x * scale * cIdolFilter::kPixelsToMetres);
-        p.y = float(y * scale * cIdolFilter::kPixelsToMetres);
+        p.x = float(x * scale * units::kMeterPerPixel);
+        p.y = float(y * scale * units::kMeterPerPixel);
         out.push_back(p);
     }
     return out;
@@ -122,7 +122,7 @@ std::string cLintEntity::polygonProblem(const std::vector<float>& xy) {
     for (const b2Vec2& p : points) {
         if (!p.IsValid()) return "a point is not a finite number";
         if (!(std::fabs(p.x) <= cIdolFilter::kMaxShapeMetres) || !(std::fabs(p.y) <= cIdolFilter::kMaxShapeMetres))
-            return "a point lies beyond " + std::to_string(int(cIdolFilter::kMaxShapeMetres * cIdolFilter::kMetresToPixels)) +
+            return "a point lies beyond " + std::to_string(int(cIdolFilter::kMaxShapeMetres * units::kPixelsPerMeter)) +
                    " pixels of the body";
     }
     if (!cIdolFilter::isValidPolygon(points.data(), n))

@@ -1,4 +1,4 @@
-#include "cLintLang.h"
+#include "lint/cLintLang.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <map>
 #include <set>
 
-#include "cLintAssets.h"
-#include "cLintContext.h"
-#include "cLintXml.h"
-#include "cLocalize.h"
-#include "eTextId.h"
+#include "lint/cLintAssets.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintXml.h"
+#include "data/cLocalize.h"
+#include "data/eTextId.h"
 #include "engine/FontFace.h"
 #include "engine/Utf8.h"
 

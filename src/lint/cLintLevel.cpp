@@ -1,13 +1,14 @@
-#include "cLintLevel.h"
+#include "lint/cLintLevel.h"
 
 #include <vector>
 
-#include "cLintContext.h"
-#include "cLintReport.h"
-#include "cLintSchema.h"
-#include "cLintValues.h"
-#include "cLintWalker.h"
-#include "cLintXml.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintReport.h"
+#include "lint/cLintSchema.h"
+#include "lint/cLintValues.h"
+#include "lint/cLintWalker.h"
+#include "lint/cLintXml.h"
+#include "entities/cEntityKinds.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void checkMoveElement(cLintWalker& walker, const pugi::xml_node& move, long long
 
 }  // namespace
 
-bool cLintLevel::isKnownType(long long t) { return (t >= 0 && t <= 37) || t == 99 || t == 100 || t == 101; }
+bool cLintLevel::isKnownType(long long t) { return cEntityKinds::isKnown(t); }
 
 const sLintLibrary& cLintLevel::library(const std::string& fullPath) {
     auto it = libraries_.find(fullPath);
@@ -156,10 +157,11 @@ void cLintLevel::line(const std::string& fullPath, const sLintLibrary* lib) {
         const pugi::xml_node at = setting ? setting : object;
         if (!isKnownType(type)) {
             walker.error(at, "TypeObj", "unknown object type " + std::to_string(type) +
-                                            ": no class has this number (0-37, 99, 100, 101); nothing is created");
+                                            ": no class has this number (" + cEntityKinds::knownNumbers() +
+                                            "); nothing is created");
             continue;
         }
-        if (type >= 100) continue;  // positions only
+        if (!cEntityKinds::find(static_cast<int>(type))) continue;  // positions only
         // A bad number is named where it is written, not again for the objects that inherit it.
         if ((typeMove < 0 || typeMove > 2) && !moveReported) {
             walker.error(at, "TypeMove", "TypeMove " + std::to_string(typeMove) +

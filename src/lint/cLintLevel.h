@@ -5,7 +5,7 @@
 // and parallax names the play screen does not have.
 #include <map>
 
-#include "cLintBoss.h"
+#include "lint/cLintBoss.h"
 #include <set>
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "cLintMenu.h"
+#include "lint/cLintMenu.h"
 
 #include <filesystem>
 #include <map>
 #include <vector>
 
-#include "cLintContext.h"
-#include "cLintWalker.h"
-#include "cLintXml.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintWalker.h"
+#include "lint/cLintXml.h"
 
 namespace {
 

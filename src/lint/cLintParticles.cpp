@@ -1,8 +1,8 @@
-#include "cLintParticles.h"
+#include "lint/cLintParticles.h"
 
-#include "cLintContext.h"
-#include "cLintWalker.h"
-#include "cLintXml.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintWalker.h"
+#include "lint/cLintXml.h"
 
 void cLintParticles::checkFile(cLintContext& context, const std::string& fullPath) {
     cLintXml xml;

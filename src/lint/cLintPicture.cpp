@@ -1,10 +1,10 @@
-#include "cLintPicture.h"
+#include "lint/cLintPicture.h"
 
 #include <set>
 #include <string>
 
-#include "cLintValues.h"
-#include "cLintWalker.h"
+#include "lint/cLintValues.h"
+#include "lint/cLintWalker.h"
 
 namespace {
 

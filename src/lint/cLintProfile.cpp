@@ -1,11 +1,11 @@
-#include "cLintProfile.h"
+#include "lint/cLintProfile.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "cLintContext.h"
-#include "cLintWalker.h"
-#include "cLintXml.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintWalker.h"
+#include "lint/cLintXml.h"
 
 namespace {
 

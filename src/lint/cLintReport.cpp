@@ -1,4 +1,4 @@
-#include "cLintReport.h"
+#include "lint/cLintReport.h"
 
 #include <algorithm>
 #include <set>

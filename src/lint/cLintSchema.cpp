@@ -1,7 +1,9 @@
-#include "cLintSchema.h"
+#include "lint/cLintSchema.h"
 
 #include <algorithm>
 #include <cctype>
+
+#include "widgets/sPictureField.h"
 
 namespace {
 
@@ -20,26 +22,33 @@ sLintElement listOf(const char* kind, std::vector<sLintAttribute> attributes = {
     return element(std::move(attributes), {C{nullptr, kind}});
 }
 
+// The value syntax of a picture field, from its type.
+eLintValue valueOf(const sPictureField& f) {
+    switch (f.member.index()) {
+        case 0: return LintBool;
+        case 1: return LintInt;
+        case 2: return LintFloat;
+        default: return LintVec2;
+    }
+}
+
+// The attributes of the picture's table that are read at `where`.
+std::vector<sLintAttribute> pictureFields(sPictureField::eWhere where) {
+    std::vector<sLintAttribute> a;
+    for (const sPictureField* f = sPictureField::begin(); f != sPictureField::end(); ++f)
+        if (f->where == where) a.push_back({f->name, valueOf(*f)});
+    return a;
+}
+
 std::vector<sLintAttribute> pictureAttributes() {
     std::vector<sLintAttribute> a = {
         {"Texture", LintText, LintTextureFile}, {"Scale", LintVec2}, {"Pos", LintVec2}, {"ZSort", LintInt},
-        {"Rect", LintRect}, {"Rotate", LintFloat}, {"Anchor", LintVec2}, {"FlipX", LintBool}, {"FlipY", LintBool},
-        {"RRect", LintRect}, {"RPos", LintVec2}, {"Animation_count", LintInt}, {"PlayAnimation", LintBool},
-        {"Animation_length", LintFloat}, {"Animation_loop", LintBool}, {"Animation_columns_rows", LintVec2},
-        {"Animation_reverse", LintBool}, {"Blend", LintBool}, {"BlendSrc", LintText}, {"BlendDst", LintText},
-        {"HideEndTransporent", LintFloat}, {"HideEndPos", LintVec2}, {"HideEndScale", LintVec2},
-        {"HideEndRotate", LintFloat},
+        {"Rect", LintRect}, {"Rotate", LintFloat}, {"Anchor", LintVec2}, {"RRect", LintRect}, {"RPos", LintVec2},
+        {"Animation_count", LintInt}, {"Blend", LintBool}, {"BlendSrc", LintText}, {"BlendDst", LintText},
     };
-    for (const std::string what : {"Pos", "Scale", "Rotate", "Transporent", "Scale2"}) {
-        const bool vector = what == "Pos" || what.rfind("Scale", 0) == 0;
-        a.push_back({"ChangeShow" + what, LintBool});
-        a.push_back({"ShowBegin" + what, vector ? LintVec2 : LintFloat});
-        a.push_back({"ShowEnd" + what, vector ? LintVec2 : LintFloat});
-        a.push_back({"ShowLenghtTime" + what, LintFloat});
-        if (what != "Scale2") {
-            a.push_back({"ChangeHide" + what, LintBool});
-            a.push_back({"HideLenghtTime" + what, LintFloat});
-        }
+    for (sPictureField::eWhere where : {sPictureField::InPicture, sPictureField::InAnimation}) {
+        const std::vector<sLintAttribute> more = pictureFields(where);
+        a.insert(a.end(), more.begin(), more.end());
     }
     return a;
 }
@@ -79,9 +88,8 @@ cLintSchema::cLintSchema() {
     k["ParticleList"] = listOf("ParticleRef");
     k["ParticleRef"] = element({{"Name", LintText}, {"File", LintText, LintParticleFile}, {"ZSort", LintInt},
                                 {"Pos", LintVec2}, {"Angle", LintFloat}});
-    k["PostShow"] = element({{"PostShow", LintBool}, {"MaxTimePostShow", LintFloat}, {"Jelly_radius", LintFloat},
-                             {"Jelly_speed", LintFloat}});
-    k["AnimateUV"] = element({{"AnimateUV", LintBool}, {"DirectUV", LintVec2}, {"SpeedUV", LintFloat}});
+    k["PostShow"] = element(pictureFields(sPictureField::InPostShow));
+    k["AnimateUV"] = element(pictureFields(sPictureField::InAnimateUV));
     k["Music"] = element({{"Name", LintText}}, {{"Sound", "Sound"}});
     k["Sound"] = element({{"file", LintText, LintSoundFile}, {"music", LintBool}, {"loop", LintBool}});
     k["Text"] = element({{"Ttf", LintText, LintTtfFile}, {"Fnt", LintText, LintFntFile}, {"Text", LintText},

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cLintValues.h"
+#include "lint/cLintValues.h"
 
 enum eLintFile {
     LintNoFile,

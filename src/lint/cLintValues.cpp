@@ -1,4 +1,4 @@
-#include "cLintValues.h"
+#include "lint/cLintValues.h"
 
 #include <cerrno>
 #include <cmath>

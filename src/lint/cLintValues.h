@@ -4,7 +4,7 @@
 // separated by single spaces), and the whitespace-separated numbers of particle files.
 #include <string>
 
-#include "cLintReport.h"
+#include "lint/cLintReport.h"
 
 enum eLintValue {
     LintText,

@@ -1,12 +1,12 @@
-#include "cLintWalker.h"
+#include "lint/cLintWalker.h"
 
 #include <set>
 #include <vector>
 
-#include "cLintAssets.h"
-#include "cLintEntity.h"
-#include "cLintPicture.h"
-#include "cLintSchema.h"
+#include "lint/cLintAssets.h"
+#include "lint/cLintEntity.h"
+#include "lint/cLintPicture.h"
+#include "lint/cLintSchema.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "cLintContext.h"
-#include "cLintXml.h"
+#include "lint/cLintContext.h"
+#include "lint/cLintXml.h"
 
 class cLintWalker {
 public:

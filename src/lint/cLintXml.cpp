@@ -1,6 +1,6 @@
-#include "cLintXml.h"
+#include "lint/cLintXml.h"
 
-#include "cXmlLimits.h"
+#include "data/cXmlLimits.h"
 
 #include <algorithm>
 #include <fstream>

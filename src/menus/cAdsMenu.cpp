@@ -1,13 +1,13 @@
-#include "cAdsMenu.h"
+#include "menus/cAdsMenu.h"
 
 #include <cmath>
 
-#include "SpriteUV.h"
-#include "cButton.h"
-#include "cMenuFile.h"
-#include "cMenuLayers.h"
-#include "cPicture.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cButton.h"
+#include "menus/cMenuFile.h"
+#include "menus/cMenuLayers.h"
+#include "widgets/cPicture.h"
+#include "data/cXmlNode.h"
 #include "engine/Director.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/Touch.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Layer.h"
-#include "sAdsPage.h"
+#include "menus/sAdsPage.h"
 
 class cPicture;
 class cButton;

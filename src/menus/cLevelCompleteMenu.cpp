@@ -1,17 +1,17 @@
-#include "cLevelCompleteMenu.h"
+#include "menus/cLevelCompleteMenu.h"
 
-#include "eTextId.h"
+#include "data/eTextId.h"
 
-#include "SpriteUV.h"
-#include "cAdsControl.h"
-#include "cAnimateClip.h"
-#include "cButton.h"
-#include "cKivConvert.h"
-#include "cMenuLayers.h"
-#include "cProfile.h"
-#include "cMenuFile.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "services/cAdsControl.h"
+#include "widgets/cAnimateClip.h"
+#include "widgets/cButton.h"
+#include "data/cKivConvert.h"
+#include "menus/cMenuLayers.h"
+#include "profile/cProfile.h"
+#include "menus/cMenuFile.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 
 cLevelCompleteMenu* cLevelCompleteMenu::create() {
     cLevelCompleteMenu* m = new cLevelCompleteMenu();

@@ -5,8 +5,8 @@
 // a few seconds after the screen shows.
 #include <string>
 
-#include "cMusic.h"
-#include "cPicture.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
 
 class cButton;
 class cAnimateClip;

@@ -1,29 +1,21 @@
-#include "cLevelMenu.h"
+#include "menus/cLevelMenu.h"
 
 #include <memory>
 
-#include "cButton.h"
-#include "cMusic.h"
-#include "cPicture.h"
-#include "SpriteUV.h"
-#include "cProfile.h"
-#include "cText.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "widgets/cButton.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "profile/cProfile.h"
+#include "widgets/cText.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 namespace {
 
 // Documents are made through the registered document; a loader of our own is used when
 // none is registered.
-cXml* openDocument(const std::string& path) {
-    std::unique_ptr<cXml> own;
-    cXml* loader = cSingleton<cXml>::m_this;
-    if (!loader) {
-        own.reset(new cXml());
-        loader = own.get();
-    }
-    return loader->loadXML(path, false);
-}
+cXml* openDocument(const std::string& path) { return cXml::open(path, false); }
 
 }  // namespace
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ePictureClickStatus.h"
+#include "widgets/ePictureClickStatus.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
-#include "sLevelIcon.h"
+#include "menus/sLevelIcon.h"
 
 class cButton;
 class cMusic;

@@ -1,17 +1,17 @@
-#include "cLifeEndedMenu.h"
+#include "menus/cLifeEndedMenu.h"
 
 #include <cstdint>
 
-#include "SpriteUV.h"
-#include "cAdsControl.h"
-#include "cButton.h"
-#include "cKivConvert.h"
-#include "cMenuFile.h"
-#include "cMenuLayers.h"
-#include "cPathLabelTTF.h"
-#include "cProfile.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "services/cAdsControl.h"
+#include "widgets/cButton.h"
+#include "data/cKivConvert.h"
+#include "menus/cMenuFile.h"
+#include "menus/cMenuLayers.h"
+#include "widgets/cPathLabelTTF.h"
+#include "profile/cProfile.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 #include "engine/Clock.h"
 #include "engine/LabelBMFont.h"
 

@@ -4,8 +4,8 @@
 // back, and a way out to the menus.
 #include <string>
 
-#include "cMusic.h"
-#include "cPicture.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
 
 class cButton;
 class cText;

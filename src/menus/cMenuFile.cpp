@@ -1,20 +1,14 @@
-#include "cMenuFile.h"
+#include "menus/cMenuFile.h"
 
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 void XmlNodeRelease::operator()(cXmlNode* node) const {
     if (node) node->release();
 }
 
 cMenuFile::cMenuFile(const std::string& path) {
-    // Reading goes through the game's document loader; a temporary one serves tools and tests.
-    cXml* reader = cXml::m_this;
-    if (!reader) {
-        loader_.reset(new cXml());
-        reader = loader_.get();
-    }
-    doc_.reset(reader->loadXML(path, false));
+    doc_.reset(cXml::open(path, false));
     if (doc_) main_.reset(doc_->getNode("main"));
 }
 

@@ -28,7 +28,6 @@ public:
     static XmlNodePtr element(cXmlNode* parent, const char* name);
 
 private:
-    std::unique_ptr<cXml> loader_;
     std::unique_ptr<cXml> doc_;
     XmlNodePtr main_;
 };

@@ -1,19 +1,17 @@
-#include "cMenuLayers.h"
+#include "menus/cMenuLayers.h"
 
-#include "cGameRoot.h"
-#include "cProfile.h"
+#include "profile/cProfile.h"
 
 namespace cMenuLayers {
 
-engine::Node* topLayer(engine::Node* fallback) {
-    cGameRoot* root = cGameRoot::m_this;
-    return root && root->getTopLayer() ? root->getTopLayer() : fallback;
+sMenuHost& host() {
+    static sMenuHost h;
+    return h;
 }
 
-engine::Node* popupLayer(engine::Node* fallback) {
-    cGameRoot* root = cGameRoot::m_this;
-    return root && root->getPopupLayer() ? root->getPopupLayer() : fallback;
-}
+engine::Node* topLayer(engine::Node* fallback) { return host().topLayer ? host().topLayer : fallback; }
+
+engine::Node* popupLayer(engine::Node* fallback) { return host().popupLayer ? host().popupLayer : fallback; }
 
 void visibleSize(int& width, int& height) {
     width = 1334;

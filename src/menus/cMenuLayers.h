@@ -1,11 +1,15 @@
 #pragma once
 // Where a screen puts the parts that live outside it: the game root's top layer (home
 // buttons) and its pop-up layer. Without a root (tools, tests) the screen itself holds them.
+#include "menus/sMenuHost.h"
+
 namespace engine {
 class Node;
 }
 
 namespace cMenuLayers {
+// The root's side of the screens (the root fills it; empty without a root).
+sMenuHost& host();
 // The root's top layer, or `fallback` when there is no root.
 engine::Node* topLayer(engine::Node* fallback);
 // The root's pop-up layer, or `fallback` when there is no root.

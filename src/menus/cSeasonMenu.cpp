@@ -1,18 +1,18 @@
-#include "cSeasonMenu.h"
+#include "menus/cSeasonMenu.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <type_traits>
 
-#include "SpriteUV.h"
-#include "cButton.h"
-#include "cGameRoot.h"
-#include "cKivVibrate.h"
-#include "cLevelMenu.h"
-#include "cProfile.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cButton.h"
+#include "menus/cMenuLayers.h"
+#include "services/cKivVibrate.h"
+#include "menus/cLevelMenu.h"
+#include "profile/cProfile.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 #include "engine/Touch.h"
 
 namespace {
@@ -23,18 +23,9 @@ const char* const kLevelMenuFile = "xml/menulevel.xml";
 const char* const kSeasonButtons[] = {"SeasonOneButton", "SeasonTwoButton", "SeasonThreeButton",
                                       "SeasonFourButton"};
 
-cXml* openDocument(const std::string& path) {
-    std::unique_ptr<cXml> own;
-    cXml* loader = cSingleton<cXml>::m_this;
-    if (!loader) {
-        own.reset(new cXml());
-        loader = own.get();
-    }
-    return loader->loadXML(path, false);
-}
+cXml* openDocument(const std::string& path) { return cXml::open(path, false); }
 
 cProfile* profile() { return cSingleton<cProfile>::m_this; }
-cGameRoot* root() { return cSingleton<cGameRoot>::m_this; }
 
 // Loads a widget from the child `name` of `parent` (a missing element leaves it empty).
 template <class W>
@@ -141,8 +132,7 @@ bool cSeasonMenu::loadFromXML(const std::string& path) {
 
     homeButton = loadWidget<cButton>(mainNode, "Home");
     homeButton->setClickUpDownMoveCancell(ClickBack, PictureClickUp);
-    if (cGameRoot* r = root(); r && r->getTopLayer())
-        r->getTopLayer()->addChild(homeButton);
+    if (engine::Node* top = cMenuLayers::host().topLayer) top->addChild(homeButton);
     else
         addChild(homeButton);
     homeButton->hideNowPicture();
@@ -185,8 +175,7 @@ void cSeasonMenu::create_levels_menu() {
         menu->ConstructLevel(w, ClickStartLevel);
         levelMenus.push_back(menu);
         menu->HideMenu();
-        if (cGameRoot* r = root(); r && r->getPopupLayer())
-            r->getPopupLayer()->addChild(menu);
+        if (engine::Node* popup = cMenuLayers::host().popupLayer) popup->addChild(menu);
         else
             addChild(menu);
     }
@@ -338,7 +327,7 @@ void cSeasonMenu::ClickStartLevel(ePictureClickStatus status, void* sender, engi
     p->curLevel = record->level;
     m->HideLevelMenu();
     m->HideMenu();
-    if (cGameRoot* r = root()) r->StartGameLevel();
+    if (cMenuLayers::host().startGameLevel) cMenuLayers::host().startGameLevel();
 }
 
 void cSeasonMenu::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::EventTouch* event) {

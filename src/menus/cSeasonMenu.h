@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cMusic.h"
-#include "cPicture.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
 #include "engine/Types.h"
 
 class cButton;

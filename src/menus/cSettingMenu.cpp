@@ -1,13 +1,13 @@
-#include "cSettingMenu.h"
+#include "menus/cSettingMenu.h"
 
-#include "SpriteUV.h"
-#include "cButton.h"
-#include "cMenuFile.h"
-#include "cMenuLayers.h"
-#include "cMusicControl.h"
-#include "cProfile.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cButton.h"
+#include "menus/cMenuFile.h"
+#include "menus/cMenuLayers.h"
+#include "audio/cMusicControl.h"
+#include "profile/cProfile.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 
 cSettingMenu* cSettingMenu::create() {
     cSettingMenu* m = new cSettingMenu();

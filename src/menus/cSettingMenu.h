@@ -4,7 +4,7 @@
 // home button that lives in the game root's top layer.
 #include <string>
 
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 class cButton;
 class cText;

@@ -1,4 +1,4 @@
-#include "cProfile.h"
+#include "profile/cProfile.h"
 
 #include <sys/stat.h>
 
@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "cKivConvert.h"
-#include "cPlatformBridge.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "data/cKivConvert.h"
+#include "core/cPlatformBridge.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 #include "engine/Clock.h"
 #include "engine/Diagnostics.h"
 #include "engine/Director.h"
@@ -82,6 +82,10 @@ cProfile* cProfile::create() {
 }
 
 cProfile::cProfile() {
+    // The services' analytics events pass through the profile that is current.
+    cPlatformBridge::setEventSender([](const std::string& name, const std::string& value) {
+        if (cProfile* p = m_this) p->SendStatistic(name, value);
+    });
     // Screen geometry in design units: the design height fills the screen, the width follows.
     engine::Size frame = engine::Director::getInstance().getFrameSize();
     float w = frame.width, h = frame.height;
@@ -154,16 +158,8 @@ bool cProfile::setAsideBadCopy(const cXml& copy) {
 }
 
 void cProfile::ChkVersion(const std::string& path) {
-    // Documents are loaded through the registered document; the first one is made here when
-    // nobody has registered one yet.
-    std::unique_ptr<cXml> loaderOwner;
-    cXml* loader = cSingleton<cXml>::m_this;
-    if (!loader) {
-        loaderOwner.reset(new cXml());
-        loader = loaderOwner.get();
-    }
-    cXml* templ = loader->loadXML(path, true);
-    cXml* saved = loader->loadXML(path, false);
+    cXml* templ = cXml::open(path, true);
+    cXml* saved = cXml::open(path, false);
     savesBlocked = false;
     if (saved->isSavedCopy() && !saved->readError().empty()) {
         // The player's copy is there but cannot be read (permissions, an I/O error): it is
@@ -172,11 +168,11 @@ void cProfile::ChkVersion(const std::string& path) {
                                    saved->readError() + "); progress of this run will not be saved");
         savesBlocked = true;
         delete saved;
-        saved = loader->loadXML(path, true);
+        saved = cXml::open(path, true);
     } else if (saved->isSavedCopy() && (!saved->isParsed() || !saved->getElement("main"))) {
         if (!setAsideBadCopy(*saved)) savesBlocked = true;
         delete saved;
-        saved = loader->loadXML(path, true);
+        saved = cXml::open(path, true);
     }
 
     delete document;

@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "cSingleton.h"
+#include "core/cSingleton.h"
 #include "engine/Layer.h"
 
 class cXml;

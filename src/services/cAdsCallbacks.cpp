@@ -1,4 +1,4 @@
-#include "cAdsCallbacks.h"
+#include "services/cAdsCallbacks.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,14 +1,14 @@
-#include "cAdsControl.h"
+#include "services/cAdsControl.h"
 
-#include "cAdsCallbacks.h"
-#include "cKivVibrate.h"
-#include "cKivadsAndroidAdmob.h"
-#include "cProfile.h"
+#include "services/cAdsCallbacks.h"
+#include "services/cKivVibrate.h"
+#include "services/cKivadsAndroidAdmob.h"
+#include "core/cPlatformBridge.h"
 
 namespace {
 
 void sendEvent(const char* name) {
-    if (cProfile* p = cProfile::m_this) p->SendStatistic(name, "ok");
+    cPlatformBridge::sendEvent(name, "ok");
 }
 
 }  // namespace

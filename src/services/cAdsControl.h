@@ -2,7 +2,7 @@
 // Ad pacing: waits for the player's consent, creates the provider, keeps an interstitial and
 // a rewarded video preloaded, shows the banner once it has loaded, and offers the show
 // operations that the screens call.
-#include "cSingleton.h"
+#include "core/cSingleton.h"
 #include "engine/Layer.h"
 
 class cKivads;

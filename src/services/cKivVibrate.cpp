@@ -1,6 +1,6 @@
-#include "cKivVibrate.h"
+#include "services/cKivVibrate.h"
 
-#include "cPlatformBridge.h"
+#include "core/cPlatformBridge.h"
 
 namespace {
 const char* const kTextArg = "(Ljava/lang/String;)V";

@@ -1,4 +1,4 @@
-#include "cKivads.h"
+#include "services/cKivads.h"
 
 cKivads::cKivads() { scheduleUpdate(); }
 

@@ -1,6 +1,6 @@
-#include "cKivadsAndroidAdmob.h"
+#include "services/cKivadsAndroidAdmob.h"
 
-#include "cPlatformBridge.h"
+#include "core/cPlatformBridge.h"
 
 cKivadsAndroidAdmob::cKivadsAndroidAdmob() { cAdsCallbacks::install(this); }
 

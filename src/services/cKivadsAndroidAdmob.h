@@ -1,8 +1,8 @@
 #pragma once
 // The provider of the Android app: every operation is one static call of the Java bridge
 // class KivAds; the bridge's native callbacks reach the one registered instance.
-#include "cAdsCallbacks.h"
-#include "cKivads.h"
+#include "services/cAdsCallbacks.h"
+#include "services/cKivads.h"
 
 class cKivadsAndroidAdmob : public cKivads, public cAdsCallbacks {
 public:

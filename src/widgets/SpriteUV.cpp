@@ -1,4 +1,4 @@
-#include "SpriteUV.h"
+#include "widgets/SpriteUV.h"
 
 #include "engine/Texture2D.h"
 

@@ -1,12 +1,12 @@
-#include "cAnimateClip.h"
+#include "widgets/cAnimateClip.h"
 
 #include <memory>
 
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cText.h"
-#include "cXml.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "widgets/cText.h"
+#include "data/cXml.h"
+#include "data/cXmlNode.h"
 
 namespace {
 
@@ -66,15 +66,7 @@ void cAnimateClip::addPicture(const std::string& name, cPicture* picture) {
 
 bool cAnimateClip::loadFromXML(const std::string& file) {
     clear();
-    // Reading goes through the documents' loader; a temporary one is made when the game has
-    // none (tests, tools).
-    std::unique_ptr<cXml> loader;
-    cXml* reader = cXml::m_this;
-    if (!reader) {
-        loader.reset(new cXml());
-        reader = loader.get();
-    }
-    std::unique_ptr<cXml> doc(reader->loadXML(file, false));
+    std::unique_ptr<cXml> doc(cXml::open(file, false));
     bool ok = false;
     if (doc) {
         pugi::xml_node clip = doc->getElement("main").child("Clip");

@@ -8,7 +8,7 @@
 
 #include "engine/Layer.h"
 #include "engine/Types.h"
-#include "sScenario.h"
+#include "widgets/sScenario.h"
 
 class cPicture;
 class cXmlNode;

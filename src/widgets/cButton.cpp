@@ -1,8 +1,8 @@
-#include "cButton.h"
+#include "widgets/cButton.h"
 
-#include "SpriteUV.h"
-#include "cMusic.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "audio/cMusic.h"
+#include "data/cXmlNode.h"
 #include "engine/EventTouch.h"
 #include "engine/Touch.h"
 

@@ -2,7 +2,7 @@
 // A picture with four looks (normal, highlighted, pressed, disabled), each a texture
 // rectangle of the same texture, switched by its own touch handling. Buttons swallow the
 // touches they report.
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 enum eButtonStatus {
     ButtonNormal = 0,

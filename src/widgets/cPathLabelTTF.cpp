@@ -1,4 +1,4 @@
-#include "cPathLabelTTF.h"
+#include "widgets/cPathLabelTTF.h"
 
 cPathLabelTTF* cPathLabelTTF::create(const std::string& text, const std::string& fontFile, float size,
                                      const engine::Size& dimensions, engine::TextHAlignment hAlignment,

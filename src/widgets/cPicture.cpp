@@ -1,10 +1,11 @@
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
-#include "SpriteUV.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "data/cXmlNode.h"
 #include "engine/Director.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/EventTouch.h"
@@ -12,13 +13,21 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
-#include "cMusic.h"
-#include "cText.h"
+#include "audio/cMusic.h"
+#include "widgets/cText.h"
+#include "widgets/sPictureField.h"
 
 using engine::Rect;
 using engine::Vec2;
 
 namespace {
+
+// Reads the table's fields of one place from `node`; an absent attribute keeps its value.
+void readFields(cPicture* picture, cXmlNode* node, sPictureField::eWhere where) {
+    for (const sPictureField* f = sPictureField::begin(); f != sPictureField::end(); ++f)
+        if (f->where == where)
+            std::visit([picture, node, f](auto member) { node->getAtribute(picture->*member, f->name); }, f->member);
+}
 
 // Duration padding that keeps a zero-length step's speed finite.
 constexpr float kLengthPad = 0.001f;
@@ -121,67 +130,22 @@ bool cPicture::loadXML(cXmlNode* parent, bool deferredLoad) {
     x->getAtribute(rect, "Rect");
     x->getAtribute(rotate, "Rotate");
     x->getAtribute(anchor, "Anchor");
-    x->getAtribute(flipX, "FlipX");
-    x->getAtribute(flipY, "FlipY");
     x->getAtribute(rect, "RRect");
     Vec2 rpos;
     if (x->getAtribute(rpos, "RPos")) {
         float f = engine::Director::getInstance().getContentScaleFactor();
         pos = f != 0.f ? rpos / f : rpos;
     }
-    if (x->getAtribute(animationCount, "Animation_count")) {
-        x->getAtribute(playAnimation, "PlayAnimation");
-        x->getAtribute(animationLength, "Animation_length");
-        x->getAtribute(animationLoop, "Animation_loop");
-        x->getAtribute(columnsRows, "Animation_columns_rows");
-        x->getAtribute(reverse, "Animation_reverse");
-    }
+    readFields(this, x, sPictureField::InPicture);
+    if (x->getAtribute(animationCount, "Animation_count")) readFields(this, x, sPictureField::InAnimation);
     if (cXmlNode* ps = x->getElem("PostShow")) {
-        ps->getAtribute(postShow, "PostShow");
-        ps->getAtribute(maxTimePostShow, "MaxTimePostShow");
-        ps->getAtribute(jellyRadius, "Jelly_radius");
-        ps->getAtribute(jellySpeed, "Jelly_speed");
+        readFields(this, ps, sPictureField::InPostShow);
         ps->release();
     }
     if (cXmlNode* uv = x->getElem("AnimateUV")) {
-        uv->getAtribute(animateUV, "AnimateUV");
-        uv->getAtribute(directUV, "DirectUV");
-        uv->getAtribute(speedUV, "SpeedUV");
+        readFields(this, uv, sPictureField::InAnimateUV);
         uv->release();
     }
-
-    x->getAtribute(changeShowPos, "ChangeShowPos");
-    x->getAtribute(changeShowScale, "ChangeShowScale");
-    x->getAtribute(changeShowRotate, "ChangeShowRotate");
-    x->getAtribute(changeShowTransporent, "ChangeShowTransporent");
-    x->getAtribute(changeShowScale2, "ChangeShowScale2");
-    x->getAtribute(showBeginPos, "ShowBeginPos");
-    x->getAtribute(showBeginScale, "ShowBeginScale");
-    x->getAtribute(showBeginScale2, "ShowBeginScale2");
-    x->getAtribute(showBeginRotate, "ShowBeginRotate");
-    x->getAtribute(showBeginTransporent, "ShowBeginTransporent");
-    x->getAtribute(showEndPos, "ShowEndPos");
-    x->getAtribute(showEndScale, "ShowEndScale");
-    x->getAtribute(showEndScale2, "ShowEndScale2");
-    x->getAtribute(showEndRotate, "ShowEndRotate");
-    x->getAtribute(showEndTransporent, "ShowEndTransporent");
-    x->getAtribute(showLengthPos, "ShowLenghtTimePos");
-    x->getAtribute(showLengthScale, "ShowLenghtTimeScale");
-    x->getAtribute(showLengthRotate, "ShowLenghtTimeRotate");
-    x->getAtribute(showLengthTransporent, "ShowLenghtTimeTransporent");
-    x->getAtribute(showLengthScale2, "ShowLenghtTimeScale2");
-    x->getAtribute(changeHidePos, "ChangeHidePos");
-    x->getAtribute(changeHideScale, "ChangeHideScale");
-    x->getAtribute(changeHideRotate, "ChangeHideRotate");
-    x->getAtribute(changeHideTransporent, "ChangeHideTransporent");
-    x->getAtribute(hideEndTransporent, "HideEndTransporent");
-    x->getAtribute(hideEndPos, "HideEndPos");
-    x->getAtribute(hideEndScale, "HideEndScale");
-    x->getAtribute(hideEndRotate, "HideEndRotate");
-    x->getAtribute(hideLengthPos, "HideLenghtTimePos");
-    x->getAtribute(hideLengthScale, "HideLenghtTimeScale");
-    x->getAtribute(hideLengthRotate, "HideLenghtTimeRotate");
-    x->getAtribute(hideLengthTransporent, "HideLenghtTimeTransporent");
 
     computeShowSpeeds();
 
@@ -758,62 +722,8 @@ void cPicture::removeNestedPictures() {
 }
 
 void cPicture::copySettingsFrom(const cPicture* s) {
-    playAnimation = s->playAnimation;
-    animationCount = s->animationCount;
-    animationLength = s->animationLength;
-    animationLoop = s->animationLoop;
-    columnsRows = s->columnsRows;
-    reverse = s->reverse;
-    fixedFrameOn = s->fixedFrameOn;
-    fixedFrame = s->fixedFrame;
-    animateUV = s->animateUV;
-    directUV = s->directUV;
-    speedUV = s->speedUV;
-    flipX = s->flipX;
-    flipY = s->flipY;
-
-    changeShowPos = s->changeShowPos;
-    changeShowScale = s->changeShowScale;
-    changeShowRotate = s->changeShowRotate;
-    changeShowTransporent = s->changeShowTransporent;
-    changeShowScale2 = s->changeShowScale2;
-    showLengthPos = s->showLengthPos;
-    showLengthScale = s->showLengthScale;
-    showLengthRotate = s->showLengthRotate;
-    showLengthTransporent = s->showLengthTransporent;
-    showLengthScale2 = s->showLengthScale2;
-    showBeginPos = s->showBeginPos;
-    showBeginScale = s->showBeginScale;
-    showBeginRotate = s->showBeginRotate;
-    showBeginTransporent = s->showBeginTransporent;
-    showBeginScale2 = s->showBeginScale2;
-    showEndPos = s->showEndPos;
-    showEndScale = s->showEndScale;
-    showEndRotate = s->showEndRotate;
-    showEndTransporent = s->showEndTransporent;
-    showEndScale2 = s->showEndScale2;
-    changeHidePos = s->changeHidePos;
-    changeHideScale = s->changeHideScale;
-    changeHideRotate = s->changeHideRotate;
-    changeHideTransporent = s->changeHideTransporent;
-    hideEndTransporent = s->hideEndTransporent;
-    hideEndPos = s->hideEndPos;
-    hideEndScale = s->hideEndScale;
-    hideEndRotate = s->hideEndRotate;
-    hideLengthPos = s->hideLengthPos;
-    hideLengthScale = s->hideLengthScale;
-    hideLengthRotate = s->hideLengthRotate;
-    hideLengthTransporent = s->hideLengthTransporent;
-    posDir = s->posDir;
-    posSpeed = s->posSpeed;
-    scaleSpeed = s->scaleSpeed;
-    scale2Speed = s->scale2Speed;
-    rotateSpeed = s->rotateSpeed;
-    alphaSpeed = s->alphaSpeed;
-    postShow = s->postShow;
-    maxTimePostShow = s->maxTimePostShow;
-    jellySpeed = s->jellySpeed;
-    jellyRadius = s->jellyRadius;
+    for (const sPictureField* f = sPictureField::begin(); f != sPictureField::end(); ++f)
+        std::visit([this, s](auto member) { this->*member = s->*member; }, f->member);
 }
 
 // The common part of setPicture (from its third step) and setPictureFromPreload.

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cTimeLine.h"
-#include "ePictureClickStatus.h"
+#include "widgets/cTimeLine.h"
+#include "widgets/ePictureClickStatus.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
-#include "sParticle.h"
+#include "widgets/sParticle.h"
 
 class cXmlNode;
 class cText;
@@ -176,6 +176,9 @@ public:
     bool deferred = false;
     std::string textureFile;  // "Texture"
 
+    // Copies every setting of the field table (sPictureField) from `source`.
+    void copySettingsFrom(const cPicture* source);
+
 private:
     void createSprite(bool withAnchor);
     void applyFlips();
@@ -187,7 +190,6 @@ private:
     bool stepHiding(float t);
     void animateTexture(float dt);
     void animateFrames(float dt);
-    void copySettingsFrom(const cPicture* source);
     void copyFromStep3(cPicture* source, bool fromPreload);
     void clearWait();
     void removeNestedPictures();

@@ -1,13 +1,13 @@
-#include "cProgressBar.h"
+#include "widgets/cProgressBar.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 
 cProgressBar* cProgressBar::create() {
     cProgressBar* b = new cProgressBar();

@@ -1,10 +1,10 @@
-#include "cText.h"
+#include "widgets/cText.h"
 
 #include <sstream>
 
-#include "cLocalize.h"
-#include "cPathLabelTTF.h"
-#include "cXmlNode.h"
+#include "data/cLocalize.h"
+#include "widgets/cPathLabelTTF.h"
+#include "data/cXmlNode.h"
 #include "engine/LabelBMFont.h"
 
 cText* cText::create() {

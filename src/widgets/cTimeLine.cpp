@@ -1,8 +1,8 @@
-#include "cTimeLine.h"
+#include "widgets/cTimeLine.h"
 
-#include "cAnimateClip.h"
-#include "cPicture.h"
-#include "cXmlNode.h"
+#include "widgets/cAnimateClip.h"
+#include "widgets/cPicture.h"
+#include "data/cXmlNode.h"
 #include "engine/ParticleSystem.h"
 
 namespace {

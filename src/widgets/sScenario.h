@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cMusic.h"
-#include "cTimeLine.h"
+#include "audio/cMusic.h"
+#include "widgets/cTimeLine.h"
 
 class cPicture;
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "HeadlessAudioEngine.h"
-#include "cAppDelegate.h"
-#include "cBoard.h"
-#include "cGameRoot.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "app/cAppDelegate.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
+#include "entities/cIdol.h"
+#include "menus/cMenuLayers.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -12,6 +14,7 @@
 #include "support/LaunchedGame.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
+#include "support/Frames.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ protected:
     template <class Pred>
     int runUntil(Pred pred, int maxFrames, float dt = 1.f / 60.f) {
         for (int f = 0; f < maxFrames; ++f) {
-            engine::Director::getInstance().mainLoop(dt);
+            stepFrame(dt);
             if (pred()) return f;
         }
         return -1;
@@ -67,7 +70,7 @@ TEST_F(GameRootTest, LaterLaunchSendsReturnInTheFirstFrame) {
 TEST_F(GameRootTest, FrameTimeIsClampedToTenMilliseconds) {
     launch();
     const float before = root->getStartupTimer();
-    engine::Director::getInstance().mainLoop(0.05f);
+    stepFrame(0.05f);
     EXPECT_NEAR(before - root->getStartupTimer(), 0.01f, 1e-6);
 }
 
@@ -161,11 +164,35 @@ TEST_F(GameRootTest, LeaveBoardTearsTheBoardDownOnTheNextFrame) {
     root->setGameStatus(LeaveBoard);
     EXPECT_NE(root->getBoard(), nullptr);
     // Asked between frames, as a click is: the frame it belongs to still has the board.
-    engine::Director::getInstance().mainLoop(1.f / 60.f);
+    stepFrame();
     EXPECT_NE(root->getBoard(), nullptr);
-    engine::Director::getInstance().mainLoop(1.f / 60.f);
+    stepFrame();
     EXPECT_EQ(root->getBoard(), nullptr);
     EXPECT_EQ(cBoard::m_this, nullptr);
     EXPECT_EQ(root->getGameStatus(), Menus);
     EXPECT_EQ(root->createUniqIdObject(), idBefore + 1);  // ids go on across boards
+}
+
+// The root fills the hosts of the screens and the board and the source of unique ids while
+// it lives; once it is gone nothing points at it any more.
+TEST_F(GameRootTest, HostsPointAtTheRootOnlyWhileItLives) {
+    launch();
+    EXPECT_EQ(cMenuLayers::host().topLayer, root->getTopLayer());
+    EXPECT_EQ(cMenuLayers::host().popupLayer, root->getPopupLayer());
+    EXPECT_NE(cMenuLayers::host().startGameLevel, nullptr);
+    EXPECT_EQ(cBoard::host().hudParent, root);
+    EXPECT_NE(cBoard::host().leaveBoard, nullptr);
+    ASSERT_NE(cIdol::uniqueIdSource, nullptr);
+    const int next = root->createUniqIdObject() + 1;
+    EXPECT_EQ(cIdol::uniqueIdSource(), next);  // the root's own counter
+
+    cAppDelegate::shutdown();
+    EXPECT_EQ(cMenuLayers::host().topLayer, nullptr);
+    EXPECT_EQ(cMenuLayers::host().popupLayer, nullptr);
+    EXPECT_EQ(cMenuLayers::host().startGameLevel, nullptr);
+    EXPECT_EQ(cBoard::host().hudParent, nullptr);
+    EXPECT_EQ(cBoard::host().leaveBoard, nullptr);
+    EXPECT_EQ(cIdol::uniqueIdSource, nullptr);
+    cIdol loose;  // numbered without a root, as in tools
+    EXPECT_GT(loose.uniqueId, 0);
 }

@@ -2,13 +2,14 @@
 // fades run from the director's frames and channels end after the files' real durations.
 #include <gtest/gtest.h>
 
-#include "HeadlessAudioEngine.h"
-#include "cMusic.h"
-#include "cMusicControl.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "audio/cMusic.h"
+#include "audio/cMusicControl.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "support/Frames.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         engine::AudioEngine::install(nullptr);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(1.f / 60.f);
+        stepFrames(n);
     }
 
     HeadlessAudioEngine audio;

@@ -3,10 +3,10 @@
 #include <pugixml.hpp>
 
 #include "audio/FakeAudioEngine.h"
-#include "cMusic.h"
-#include "cMusicControl.h"
-#include "cSoundSwitches.h"
-#include "cXmlNode.h"
+#include "audio/cMusic.h"
+#include "audio/cMusicControl.h"
+#include "audio/cSoundSwitches.h"
+#include "data/cXmlNode.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "BoardFixture.h"
-#include "SpriteUV.h"
-#include "cMusic.h"
-#include "cPicture.h"
-#include "cProgressBar.h"
+#include "widgets/SpriteUV.h"
+#include "audio/cMusic.h"
+#include "widgets/cPicture.h"
+#include "widgets/cProgressBar.h"
 
 using namespace boardtest;
 

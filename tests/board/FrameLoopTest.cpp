@@ -4,7 +4,7 @@
 #include <string>
 
 #include "BoardFixture.h"
-#include "cPicture.h"
+#include "widgets/cPicture.h"
 
 using namespace boardtest;
 
@@ -341,7 +341,7 @@ TEST_F(FrameLoop, FallDeath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speedY);
         board->setLevelStatus(BoardStatusPlay);
-        bridge.events.clear();
+        bridge.calls.clear();
         Probe* player = addProbe("player", b2_dynamicBody, b2Vec2(0.f, 2.f));
         Probe* ground = addProbe("ground", b2_staticBody, b2Vec2(0.f, 0.f));
         player->bodyTag.type = GameObjPlayer;
@@ -351,9 +351,7 @@ TEST_F(FrameLoop, FallDeath) {
         board->mathContactListBeginContact(&ground->bodyTag, &player->bodyTag, sPhisicsContact());
         EXPECT_EQ(board->getLevelStatus(), c.dies ? BoardStatusDeath : BoardStatusPlay);
         EXPECT_EQ(board->playerSpeed.y, c.speedAfter);
-        const bool sent = std::find(bridge.events.begin(), bridge.events.end(), "kivSpeedLife_lev_3_s") !=
-                          bridge.events.end();
-        EXPECT_EQ(sent, c.dies);
+        EXPECT_EQ(bridge.countEvent("kivSpeedLife_lev_3_s") > 0, c.dies);
         board->RemoveAllEntityFromLevel();
     }
 }
@@ -430,7 +428,7 @@ TEST_F(FrameLoop, DeathRestartsAfterFourSeconds) {
     profile->Life = 1;
     frame();
     EXPECT_EQ(board->getLevelStatus(), BoardStatusAfterDeath);
-    for (int i = 0; i < 240; ++i) frame();
+    stepFrames(240);
     EXPECT_EQ(board->getLevelStatus(), BoardStatusAfterDeath);  // 4.0 s exactly: not yet
     frame();
     frame();
@@ -447,7 +445,7 @@ TEST_F(FrameLoop, LastLifeOpensTheLifeEndedScreen) {
     EXPECT_EQ(board->getLevelStatus(), BoardStatusPause);
     EXPECT_EQ(board->previousStatus, BoardStatusAfterDeath);
     EXPECT_EQ(hostCalls().lifeEnded, 1);
-    EXPECT_NE(std::find(bridge.events.begin(), bridge.events.end(), "kivEggDie_lev_3_s"), bridge.events.end());
+    EXPECT_GT(bridge.countEvent("kivEggDie_lev_3_s"), 0);
     EXPECT_TRUE(board->picJostik->inactive);
     EXPECT_EQ(board->picJostik->showState, ShowStateHidden);
     // Paused: nothing more happens.
@@ -533,7 +531,7 @@ TEST_F(FrameLoop, PlayerSpeedSample) {
     board->players.alive = true;
     player->getBody()->SetLinearVelocity(b2Vec2(0.f, -40.f));  // -1280 px/s
     board->setLevelStatus(BoardStatusPlay);
-    for (int i = 0; i < 30; ++i) frame();
+    stepFrames(30);
     EXPECT_NEAR(board->playerSpeed.y, -1280.f, 1.f);
     EXPECT_EQ(board->playerSpeed.y, std::round(board->playerSpeed.y));
     EXPECT_EQ(board->playerSpeed.x, 0.f);

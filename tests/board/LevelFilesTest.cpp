@@ -3,51 +3,52 @@
 #include <functional>
 #include <typeinfo>
 
+#include "entities/cEntityKinds.h"
 #include "BoardFixture.h"
-#include "SpriteUV.h"
-#include "cEnB_Baran.h"
-#include "cEnB_Bear.h"
-#include "cEnB_Borov.h"
-#include "cEnB_Crazy.h"
-#include "cEnB_Dreconchik.h"
-#include "cEnB_Eagle.h"
-#include "cEnB_Green_bogomol.h"
-#include "cEnB_Man.h"
-#include "cEnB_Nechest.h"
-#include "cEnB_Ogr.h"
-#include "cEnB_Skelet.h"
-#include "cEnB_Vedma.h"
-#include "cEnAxe.h"
-#include "cEnBabaYaga.h"
-#include "cEnBik.h"
-#include "cEnBoss.h"
-#include "cEnBossTwo.h"
-#include "cEnBridge.h"
-#include "cEnBullet.h"
-#include "cEnButton.h"
-#include "cEnCrash.h"
-#include "cEnCube.h"
-#include "cEnEnemy.h"
-#include "cEnGhost.h"
-#include "cEnGolem.h"
-#include "cEnGravity.h"
-#include "cEnJumper.h"
-#include "cEnLut.h"
-#include "cEnPlayerFly.h"
-#include "cEnPlayerGhost.h"
-#include "cEnPress.h"
-#include "cEnSaw.h"
-#include "cEnSpider.h"
-#include "cEnSpikes.h"
-#include "cEnTeleport.h"
-#include "cEnTrigger.h"
-#include "HeadlessAudioEngine.h"
-#include "cGravityMove.h"
-#include "cMusicControl.h"
-#include "cMusic.h"
-#include "cPathMove.h"
-#include "cPicture.h"
-#include "cRandomeMove.h"
+#include "widgets/SpriteUV.h"
+#include "entities/bosses/cEnB_Baran.h"
+#include "entities/bosses/cEnB_Bear.h"
+#include "entities/bosses/cEnB_Borov.h"
+#include "entities/bosses/cEnB_Crazy.h"
+#include "entities/bosses/cEnB_Dreconchik.h"
+#include "entities/bosses/cEnB_Eagle.h"
+#include "entities/bosses/cEnB_Green_bogomol.h"
+#include "entities/bosses/cEnB_Man.h"
+#include "entities/bosses/cEnB_Nechest.h"
+#include "entities/bosses/cEnB_Ogr.h"
+#include "entities/bosses/cEnB_Skelet.h"
+#include "entities/bosses/cEnB_Vedma.h"
+#include "entities/loot/cEnAxe.h"
+#include "entities/bosses/cEnBabaYaga.h"
+#include "entities/bosses/cEnBik.h"
+#include "entities/bosses/cEnBoss.h"
+#include "entities/bosses/cEnBossTwo.h"
+#include "entities/traps/cEnBridge.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/traps/cEnButton.h"
+#include "entities/loot/cEnCrash.h"
+#include "entities/traps/cEnCube.h"
+#include "entities/enemies/cEnEnemy.h"
+#include "entities/enemies/cEnGhost.h"
+#include "entities/enemies/cEnGolem.h"
+#include "entities/traps/cEnGravity.h"
+#include "entities/loot/cEnJumper.h"
+#include "entities/loot/cEnLut.h"
+#include "entities/player/cEnPlayerFly.h"
+#include "entities/player/cEnPlayerGhost.h"
+#include "entities/traps/cEnPress.h"
+#include "entities/traps/cEnSaw.h"
+#include "entities/enemies/cEnSpider.h"
+#include "entities/traps/cEnSpikes.h"
+#include "entities/traps/cEnTeleport.h"
+#include "entities/traps/cEnTrigger.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "entities/movement/cGravityMove.h"
+#include "audio/cMusicControl.h"
+#include "audio/cMusic.h"
+#include "entities/movement/cPathMove.h"
+#include "widgets/cPicture.h"
+#include "entities/movement/cRandomeMove.h"
 
 using namespace boardtest;
 
@@ -195,9 +196,7 @@ TEST_F(LevelFiles, LevelMusicByNameOrTheFirstEntry) {
 }
 
 TEST_F(LevelFiles, LevelMusicPlaysAndStopsWithTheBoard) {
-    HeadlessAudioEngine audio;
-    engine::AudioEngine::install(&audio);
-    cMusicControl* control = new cMusicControl();
+    cMusicControl* control = new cMusicControl();  // the stage's simulated audio plays it
     scene->addChild(control);
     control->release();
     loadA();
@@ -209,7 +208,6 @@ TEST_F(LevelFiles, LevelMusicPlaysAndStopsWithTheBoard) {
     ASSERT_EQ(control->getTracks().size(), 1u);
     EXPECT_EQ(control->getTracks()[0].status, MusicFadeOut);
     control->removeFromParent();
-    engine::AudioEngine::install(nullptr);
 }
 
 TEST_F(LevelFiles, PlacingTheLevel) {
@@ -347,6 +345,30 @@ TEST_F(LevelFiles, JointChildKinds) {
     drain();
 }
 
+// The list of kinds and the table above describe the same kinds: a kind added to the list
+// without its expectations here, or a number of the table the list lost, shows up.
+TEST(EntityKinds, TheListAndTheTableAgree) {
+    std::vector<int> listed;
+    for (const cEntityKinds::sKind* k = cEntityKinds::begin(); k != cEntityKinds::end(); ++k) {
+        listed.push_back(k->number);
+        EXPECT_EQ(cEntityKinds::find(k->number), k);
+        EXPECT_TRUE(cEntityKinds::isKnown(k->number)) << k->name;
+    }
+    std::vector<int> table;
+    for (const TypeRow& row : kTypes) table.push_back(row.type);
+    EXPECT_EQ(listed, table);
+    // Known numbers that build nothing: the respawn points; everything else is unknown.
+    for (long long n : {100LL, 101LL}) {
+        EXPECT_TRUE(cEntityKinds::isKnown(n)) << n;
+        EXPECT_EQ(cEntityKinds::find(int(n)), nullptr) << n;
+    }
+    for (long long n : {-1LL, 38LL, 98LL, 102LL, 1LL << 40})
+        EXPECT_FALSE(cEntityKinds::isKnown(n)) << n;
+    EXPECT_EQ(cEntityKinds::find(-1), nullptr);
+    EXPECT_EQ(cEntityKinds::find(1 << 30), nullptr);
+    EXPECT_EQ(cEntityKinds::knownNumbers(), "0-37, 99, 100, 101");
+}
+
 TEST_F(LevelFiles, JointChildrenTakeTheirKindFromTheBoard) {
     loadA();
     // The library child is made with its parent's kind, a placed copy's child with its own.
@@ -428,7 +450,7 @@ TEST_F(LevelFiles, MalformedFilesLoadWhatTheyCan) {
         board->StartGame();
         EXPECT_GE(board->levelEntities.size(), c.minEntities);
         EXPECT_LE(board->levelEntities.size(), c.maxEntities);
-        for (int i = 0; i < 5; ++i) frame();
+        stepFrames(5);
         board->RestartLevel();
         frame();
         board->RemoveAllEntityFromLevel();

@@ -6,18 +6,20 @@
 
 #include <string>
 
-#include "cBoard.h"
-#include "cBossFrame.h"
-#include "cEnBullet.h"
-#include "cEnPlayer.h"
-#include "cEntity.h"
-#include "cPicture.h"
+#include "board/cBoard.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/cEntity.h"
+#include "widgets/cPicture.h"
+#include "core/Units.h"
 #include "support/BoardStage.h"
+#include "support/Frames.h"
 
 namespace bosstest {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr float kPpm = 32.f;
+constexpr float kPpm = units::kPixelsPerMeter;
 constexpr float kFloorTop = 64.f;
 
 class BossFixture : public BoardStage {
@@ -86,26 +88,16 @@ protected:
         for (int i = 0; i < n; ++i) board->update(kFrame);
     }
     // Whole engine frames: the board and the clips and pictures.
-    static void live(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(kFrame);
-    }
+    static void live(int n) { stepFrames(n, kFrame); }
     template <class F>
     int liveUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            engine::Director::getInstance().mainLoop(kFrame);
-        }
-        return done() ? limit : -1;
+        return framesUntil(done, limit, kFrame);
     }
 
     // Board frames until `done` holds: the frames run, or -1 after `limit`.
     template <class F>
     int runFor(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            board->update(kFrame);
-        }
-        return done() ? limit : -1;
+        return stepUntil(done, limit, [this] { board->update(kFrame); });
     }
 
     template <class T>

@@ -5,16 +5,16 @@
 #include <functional>
 
 #include "BossFixture.h"
-#include "cEnBabaYaga.h"
-#include "cEnBik.h"
-#include "cEnBoss.h"
-#include "cEnBossTwo.h"
-#include "cEnB_Man.h"
-#include "cEnB_Nechest.h"
-#include "cEnB_Vedma.h"
-#include "cEnButton.h"
-#include "cMusic.h"
-#include "cProgressBar.h"
+#include "entities/bosses/cEnBabaYaga.h"
+#include "entities/bosses/cEnBik.h"
+#include "entities/bosses/cEnBoss.h"
+#include "entities/bosses/cEnBossTwo.h"
+#include "entities/bosses/cEnB_Man.h"
+#include "entities/bosses/cEnB_Nechest.h"
+#include "entities/bosses/cEnB_Vedma.h"
+#include "entities/traps/cEnButton.h"
+#include "audio/cMusic.h"
+#include "widgets/cProgressBar.h"
 
 using namespace bosstest;
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "BossFixture.h"
-#include "cBossPatrol.h"
-#include "cEnB_Man.h"
-#include "cEnB_Nechest.h"
-#include "cEnB_Vedma.h"
-#include "cEnEnemy.h"
-#include "cEnGolem.h"
-#include "cEnGravity.h"
+#include "entities/bosses/cBossPatrol.h"
+#include "entities/bosses/cEnB_Man.h"
+#include "entities/bosses/cEnB_Nechest.h"
+#include "entities/bosses/cEnB_Vedma.h"
+#include "entities/enemies/cEnEnemy.h"
+#include "entities/enemies/cEnGolem.h"
+#include "entities/traps/cEnGravity.h"
 
 using namespace bosstest;
 

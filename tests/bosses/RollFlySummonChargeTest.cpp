@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "BossFixture.h"
-#include "cEnBabaYaga.h"
-#include "cEnBik.h"
-#include "cEnBoss.h"
-#include "cEnBossTwo.h"
-#include "cEnEnemy.h"
-#include "cEnGolem.h"
-#include "cEnGravity.h"
-#include "cEnSpider.h"
+#include "entities/bosses/cEnBabaYaga.h"
+#include "entities/bosses/cEnBik.h"
+#include "entities/bosses/cEnBoss.h"
+#include "entities/bosses/cEnBossTwo.h"
+#include "entities/enemies/cEnEnemy.h"
+#include "entities/enemies/cEnGolem.h"
+#include "entities/traps/cEnGravity.h"
+#include "entities/enemies/cEnSpider.h"
 #include "engine/Random.h"
 
 using namespace bosstest;

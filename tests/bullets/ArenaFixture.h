@@ -9,13 +9,13 @@
 #include <initializer_list>
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cEntity.h"
-#include "cPicture.h"
-#include "cPlatformBridge.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/cEntity.h"
+#include "widgets/cPicture.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -26,6 +26,7 @@
 #include "engine/TextureCache.h"
 #include "support/BoardStage.h"
 #include "support/RecordingBridge.h"
+#include "support/Frames.h"
 
 namespace arena {
 
@@ -87,21 +88,13 @@ protected:
         return dynamic_cast<T*>(board->create_object_in_world(at, name, type, kind, false, 0.f));
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) board->update(kFrame);
-    }
+    void frames(int n) { boardFrames(n, kFrame); }
     // Whole engine frames: the board and everything else that runs per frame (pictures'
     // frame animations, animate clips).
-    static void live(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(kFrame);
-    }
+    static void live(int n) { stepFrames(n, kFrame); }
     template <class F>
     static int liveUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            engine::Director::getInstance().mainLoop(kFrame);
-        }
-        return done() ? limit : -1;
+        return framesUntil(done, limit, kFrame);
     }
     // The tag of the entity's extra fixture `id`, or null.
     static cGamePhisicObj* fixture(cEntity* e, int id) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ArenaFixture.h"
-#include "cEnBullet.h"
+#include "entities/enemies/cEnBullet.h"
 
 using namespace arena;
 
@@ -150,7 +150,7 @@ TEST_P(Bonuses, TheSkullCollectsAFloatingBonusOnce) {
 INSTANTIATE_TEST_SUITE_P(Sandbox, Bonuses,
                          ::testing::Values(sBonusCase{"bone", "bonus_bone", BulletKindBoneBonus, 1, 0},
                                            sBonusCase{"wings", "bonus_wings", BulletKindWingsBonus, 0, 1}),
-                         [](const ::testing::TestParamInfo<sBonusCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<sBonusCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Bullets, TwoTouchesInOneStepCollectABonusOnceAndOnlyTheSkullOrTheFlyCollect) {
     cEnBullet* bonus = spawn<cEnBullet>({3000.f, 300.f}, "test_bonus", LineBullet, BulletKindWingsBonus);

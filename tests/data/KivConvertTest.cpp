@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "cKivConvert.h"
+#include "data/cKivConvert.h"
 
 TEST(KivConvert, DecimalTextWithoutPaddingOverTheWholeRange) {
     const struct {

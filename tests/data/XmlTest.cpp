@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "cXml.h"
-#include "cXmlLimits.h"
-#include "cXmlNode.h"
+#include "data/cXml.h"
+#include "data/cXmlLimits.h"
+#include "data/cXmlNode.h"
 #include "data/TempDir.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"

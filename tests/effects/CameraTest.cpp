@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "EffectsFixture.h"
-#include "SpriteUV.h"
+#include "widgets/SpriteUV.h"
 
 using fxtest::EffectsFixture;
 
@@ -79,7 +79,7 @@ TEST_F(Camera, ShowsATargetUntilItsTimeIsUp) {
 
     board->gotoCameraTmpZoom({300, 200}, 0.5f);
     // The world stands still while the camera looks: no step moves the falling box.
-    for (int i = 0; i < 20; ++i) board->update(0.02f);  // 0.4 s
+    boardFrames(20, 0.02f);  // 0.4 s
     EXPECT_TRUE(board->cameraShow);
     EXPECT_EQ(box->getBody()->GetPosition(), boxAt);
     EXPECT_FLOAT_EQ(layerPos().x, 867.f - 300.f + 64.f);

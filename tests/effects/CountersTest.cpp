@@ -1,9 +1,9 @@
 // Counters, gold into lives, bones and wings, deaths and their analytics names, pit stops and
 // what a respawn restores, the open doors, the factories and the boss bar.
 #include "EffectsFixture.h"
-#include "cMusic.h"
-#include "cProgressBar.h"
-#include "cText.h"
+#include "audio/cMusic.h"
+#include "widgets/cProgressBar.h"
+#include "widgets/cText.h"
 
 using fxtest::EffectsFixture;
 
@@ -258,7 +258,7 @@ TEST_F(Counters, ARestartKeepsThePitStopAndClearsTheBrokenPieces) {
     board->update(0.02f);  // the death frame breaks the player
     EXPECT_EQ(board->levelStatus, BoardStatusAfterDeath);
     EXPECT_EQ(board->eggParts.size(), 3u);
-    for (int i = 0; i < 210; ++i) board->update(0.02f);  // past 4 s: the level restarts
+    boardFrames(210, 0.02f);  // past 4 s: the level restarts
     EXPECT_EQ(board->levelStatus, BoardStatusPlay);
     EXPECT_TRUE(board->eggParts.empty());
     EXPECT_TRUE(board->pitStopReached);
@@ -354,7 +354,7 @@ protected:
         settle();
     }
     void settle(int frames = 60) {
-        for (int i = 0; i < frames; ++i) board->update(1.f / 60.f);
+        boardFrames(frames);
     }
     b2Body* egg() const { return board->players.player ? board->players.player->getBody() : nullptr; }
 };

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "cBoard.h"
-#include "cEntity.h"
-#include "cPicture.h"
-#include "cPlatformBridge.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "board/cBoard.h"
+#include "entities/cEntity.h"
+#include "widgets/cPicture.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "EffectsFixture.h"
-#include "SpriteUV.h"
+#include "widgets/SpriteUV.h"
 
 using fxtest::EffectsFixture;
 

@@ -1,7 +1,7 @@
 // Positional sounds: the hearing range, the volume by distance, sounds heard everywhere, the
 // fade at the end of their time, a start that fails, and the level music.
 #include "EffectsFixture.h"
-#include "cMusic.h"
+#include "audio/cMusic.h"
 
 using fxtest::EffectsFixture;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "bullets/ArenaFixture.h"
-#include "cEnBullet.h"
-#include "cEnEnemy.h"
-#include "cEnGhost.h"
-#include "cEnGolem.h"
-#include "cEnSpider.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/enemies/cEnEnemy.h"
+#include "entities/enemies/cEnGhost.h"
+#include "entities/enemies/cEnGolem.h"
+#include "entities/enemies/cEnSpider.h"
 
 using namespace arena;
 

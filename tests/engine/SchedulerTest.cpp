@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -41,7 +42,7 @@ protected:
         scene->addChild(t);
         return t;
     }
-    void frame() { Director::getInstance().mainLoop(1.f / 60.f); }
+    void frame() { stepFrame(); }
     Scene* scene = nullptr;
 };
 

@@ -8,8 +8,8 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "cEntity.h"
-#include "cXmlNode.h"
+#include "entities/cEntity.h"
+#include "data/cXmlNode.h"
 #include "engine/AutoreleasePool.h"
 
 namespace enttest {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EntityTestUtil.h"
-#include "cIdolFilter.h"
-#include "cPicture.h"
+#include "entities/cIdolFilter.h"
+#include "widgets/cPicture.h"
 
 using namespace enttest;
 

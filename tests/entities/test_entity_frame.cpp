@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "EntityTestUtil.h"
-#include "SpriteUV.h"
-#include "cPathMove.h"
-#include "cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "entities/movement/cPathMove.h"
+#include "widgets/cPicture.h"
 
 using namespace enttest;
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "EntityTestUtil.h"
-#include "SpriteUV.h"
-#include "VRope.h"
-#include "cAnimateClip.h"
-#include "cPathMove.h"
-#include "cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "entities/rope/VRope.h"
+#include "widgets/cAnimateClip.h"
+#include "entities/movement/cPathMove.h"
+#include "widgets/cPicture.h"
 
 using namespace enttest;
 

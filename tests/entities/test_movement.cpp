@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cGravityMove.h"
-#include "cPathMove.h"
-#include "cRandomeMove.h"
-#include "cXmlNode.h"
+#include "entities/movement/cGravityMove.h"
+#include "entities/movement/cPathMove.h"
+#include "entities/movement/cRandomeMove.h"
+#include "data/cXmlNode.h"
 #include "engine/Random.h"
 
 namespace {

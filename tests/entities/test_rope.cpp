@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "EntityTestUtil.h"
-#include "SpriteUV.h"
-#include "VRope.h"
-#include "cPicture.h"
+#include "widgets/SpriteUV.h"
+#include "entities/rope/VRope.h"
+#include "widgets/cPicture.h"
 #include "engine/Texture2D.h"
 
 using namespace enttest;

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "cEnBridge.h"
-#include "cEnButton.h"
-#include "cEnCrash.h"
-#include "cEnGravity.h"
-#include "cEnTeleport.h"
-#include "eTypeObjectInLine.h"
+#include "entities/traps/cEnBridge.h"
+#include "entities/traps/cEnButton.h"
+#include "entities/loot/cEnCrash.h"
+#include "entities/traps/cEnGravity.h"
+#include "entities/traps/cEnTeleport.h"
+#include "entities/eTypeObjectInLine.h"
 
 namespace {
 

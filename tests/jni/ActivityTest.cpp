@@ -20,8 +20,8 @@
 #include <jni.h>
 
 #include "JvmForTests.h"
-#include "cJniEntry.h"
-#include "cJniGame.h"
+#include "platform/jni/cJniEntry.h"
+#include "platform/jni/cJniGame.h"
 #endif
 
 namespace {

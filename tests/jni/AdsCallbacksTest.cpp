@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "cAdsCallbacks.h"
+#include "services/cAdsCallbacks.h"
 
 namespace {
 

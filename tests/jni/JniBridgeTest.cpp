@@ -16,23 +16,24 @@
 #include <thread>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "cAdsCallbacks.h"
-#include "cAdsControl.h"
-#include "cAppDelegate.h"
-#include "cGameRoot.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "services/cAdsCallbacks.h"
+#include "services/cAdsControl.h"
+#include "app/cAppDelegate.h"
+#include "app/cGameRoot.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "support/TempDir.h"
 #include "JvmForTests.h"
-#include "cJniBridge.h"
-#include "cJniBridgeHolder.h"
-#include "cJniEntry.h"
-#include "cKivVibrate.h"
-#include "cPlatformBridge.h"
-#include "cProfile.h"
+#include "support/Frames.h"
+#include "platform/jni/cJniBridge.h"
+#include "platform/jni/cJniBridgeHolder.h"
+#include "platform/jni/cJniEntry.h"
+#include "services/cKivVibrate.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
 
 // The JVM keeps what it allocates until the process ends; the leak checker is told so, and
 // still watches everything else.
@@ -709,7 +710,7 @@ protected:
         JniBridgeTest::TearDown();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(1.f / 60.f);
+        stepFrames(n);
     }
     static bool has(const std::vector<Call>& calls, const Call& c) {
         return std::find(calls.begin(), calls.end(), c) != calls.end();

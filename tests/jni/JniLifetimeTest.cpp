@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "JvmForTests.h"
-#include "cAdsCallbacks.h"
-#include "cJniAssetReader.h"
-#include "cJniBridge.h"
-#include "cJniEntry.h"
-#include "cPlatformBridge.h"
+#include "services/cAdsCallbacks.h"
+#include "platform/jni/cJniAssetReader.h"
+#include "platform/jni/cJniBridge.h"
+#include "platform/jni/cJniEntry.h"
+#include "core/cPlatformBridge.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cLintEntity.h"
-#include "cLintReport.h"
-#include "cLintSchema.h"
-#include "cLintValues.h"
-#include "cLintXml.h"
+#include "lint/cLintEntity.h"
+#include "lint/cLintReport.h"
+#include "lint/cLintSchema.h"
+#include "lint/cLintValues.h"
+#include "lint/cLintXml.h"
 
 TEST(LintValues, SyntaxTable) {
     struct sCase {

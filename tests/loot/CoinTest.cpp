@@ -1,6 +1,6 @@
 // Coins: who collects them, not before they are a moment old, once, and how they settle.
 #include "LootFixture.h"
-#include "cEnLut.h"
+#include "entities/loot/cEnLut.h"
 
 namespace loottest {
 namespace {

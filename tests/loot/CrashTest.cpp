@@ -3,11 +3,11 @@
 #include <map>
 
 #include "LootFixture.h"
-#include "cEnBullet.h"
-#include "cEnCrash.h"
-#include "cEnEnemy.h"
-#include "cEnLut.h"
-#include "SpriteUV.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/loot/cEnCrash.h"
+#include "entities/enemies/cEnEnemy.h"
+#include "entities/loot/cEnLut.h"
+#include "widgets/SpriteUV.h"
 
 namespace loottest {
 namespace {

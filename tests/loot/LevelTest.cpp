@@ -1,10 +1,10 @@
 // Every loot kind placed from a level file: each becomes its class with its record's kind
 // and rests or runs as placed.
 #include "LootFixture.h"
-#include "cEnAxe.h"
-#include "cEnCrash.h"
-#include "cEnJumper.h"
-#include "cEnLut.h"
+#include "entities/loot/cEnAxe.h"
+#include "entities/loot/cEnCrash.h"
+#include "entities/loot/cEnJumper.h"
+#include "entities/loot/cEnLut.h"
 
 namespace loottest {
 namespace {

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cEntity.h"
-#include "cPicture.h"
-#include "cPlatformBridge.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/cEntity.h"
+#include "widgets/cPicture.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -26,6 +26,7 @@
 #include "engine/TextureCache.h"
 #include "support/BoardStage.h"
 #include "support/RecordingBridge.h"
+#include "support/Frames.h"
 
 namespace loottest {
 
@@ -77,17 +78,11 @@ protected:
         return board->create_object_in_world(at, name, type, kind, false, 0.f);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) board->update(kFrame);
-    }
+    void frames(int n) { boardFrames(n, kFrame); }
     // Runs frames until `done` holds or `limit` frames have passed; the frames run.
     template <class F>
     int runUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            board->update(kFrame);
-        }
-        return done() ? limit : -1;
+        return boardFramesUntil(done, limit, kFrame);
     }
 
     bool inLevel(const cEntity* e) const {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "LootFixture.h"
-#include "cEnAxe.h"
-#include "cEnJumper.h"
+#include "entities/loot/cEnAxe.h"
+#include "entities/loot/cEnJumper.h"
 
 namespace loottest {
 namespace {

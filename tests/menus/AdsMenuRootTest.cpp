@@ -1,7 +1,7 @@
 #include "LevelCompleteRootFixture.h"
-#include "cAdsMenu.h"
-#include "cButton.h"
-#include "cSeasonMenu.h"
+#include "menus/cAdsMenu.h"
+#include "widgets/cButton.h"
+#include "menus/cSeasonMenu.h"
 
 namespace {
 class AdsMenuRootTest : public RootScreenFixture {

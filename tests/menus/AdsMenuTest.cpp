@@ -1,8 +1,8 @@
 #include <fstream>
 
 #include "LevelCompleteFixture.h"
-#include "cAdsMenu.h"
-#include "cButton.h"
+#include "menus/cAdsMenu.h"
+#include "widgets/cButton.h"
 #include "engine/Layer.h"
 
 namespace {

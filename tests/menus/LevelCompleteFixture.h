@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cAdsControl.h"
-#include "cPicture.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "services/cAdsControl.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
+#include "support/Frames.h"
 
 // Answers the ads bridge as the test sets it up; everything else as the recording bridge.
 class ScreenBridge : public TestBridge {
@@ -68,11 +69,11 @@ protected:
     }
     // Runs frames of `dt` for `seconds` of frame time.
     void run(float seconds, float dt = 0.1f) {
-        for (float t = 0.f; t < seconds - 1e-4f; t += dt) engine::Director::getInstance().mainLoop(dt);
+        stepSeconds(seconds, dt);
     }
     // Runs frames until the ad provider exists (consent is polled every 3 s).
     void waitForProvider() {
-        for (int i = 0; i < 100 && !ads->getProvider(); ++i) engine::Director::getInstance().mainLoop(0.1f);
+        framesUntil([this] { return ads->getProvider() != nullptr; }, 100, 0.1f);
         ASSERT_NE(ads->getProvider(), nullptr);
     }
     // Visible and not hidden (a picture that has finished hiding is invisible).

@@ -3,12 +3,13 @@
 // screens wired into it.
 #include <gtest/gtest.h>
 
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 #include "LevelCompleteFixture.h"
-#include "cAppDelegate.h"
+#include "app/cAppDelegate.h"
 #include "support/LaunchedGame.h"
-#include "cBoard.h"
-#include "cGameRoot.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
+#include "support/Frames.h"
 
 class RootScreenFixture : public LaunchedGame<ScreenBridge> {
 protected:
@@ -24,10 +25,8 @@ protected:
         for (int i = 0; i < 300 && root->getStartupStep() != 2; ++i) frame();
         ASSERT_EQ(root->getStartupStep(), 2);
     }
-    void frame(float dt = 1.f / 60.f) { engine::Director::getInstance().mainLoop(dt); }
-    void run(float seconds, float dt = 0.1f) {
-        for (float t = 0.f; t < seconds - 1e-4f; t += dt) frame(dt);
-    }
+    void frame(float dt = kFrameDt) { stepFrame(dt); }
+    void run(float seconds, float dt = 0.1f) { stepSeconds(seconds, dt); }
     // A finger down and up on the middle of a picture.
     static void tap(cPicture* p) {
         const engine::Rect box = p->getTouchBox();

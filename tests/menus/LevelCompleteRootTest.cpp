@@ -1,6 +1,6 @@
 #include "LevelCompleteRootFixture.h"
-#include "cButton.h"
-#include "cLevelCompleteMenu.h"
+#include "widgets/cButton.h"
+#include "menus/cLevelCompleteMenu.h"
 
 namespace {
 class LevelCompleteRootTest : public RootScreenFixture {};

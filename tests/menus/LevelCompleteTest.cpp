@@ -1,8 +1,8 @@
 #include "LevelCompleteFixture.h"
-#include "cAnimateClip.h"
-#include "cButton.h"
-#include "cLevelCompleteMenu.h"
-#include "cText.h"
+#include "widgets/cAnimateClip.h"
+#include "widgets/cButton.h"
+#include "menus/cLevelCompleteMenu.h"
+#include "widgets/cText.h"
 
 namespace {
 

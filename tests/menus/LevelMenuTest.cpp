@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "SeasonMenuFixture.h"
-#include "cText.h"
+#include "widgets/cText.h"
 
 namespace {
 

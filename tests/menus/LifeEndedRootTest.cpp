@@ -1,8 +1,8 @@
 #include "LevelCompleteRootFixture.h"
-#include "cButton.h"
-#include "cKivads.h"
-#include "cLifeEndedMenu.h"
-#include "cText.h"
+#include "widgets/cButton.h"
+#include "services/cKivads.h"
+#include "menus/cLifeEndedMenu.h"
+#include "widgets/cText.h"
 
 namespace {
 class LifeEndedRootTest : public RootScreenFixture {

@@ -1,8 +1,8 @@
 #include "LevelCompleteFixture.h"
-#include "cButton.h"
-#include "cLifeEndedMenu.h"
-#include "cPathLabelTTF.h"
-#include "cText.h"
+#include "widgets/cButton.h"
+#include "menus/cLifeEndedMenu.h"
+#include "widgets/cPathLabelTTF.h"
+#include "widgets/cText.h"
 #include "engine/Clock.h"
 
 namespace {

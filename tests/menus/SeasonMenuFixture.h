@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cAppDelegate.h"
-#include "cButton.h"
-#include "cGameRoot.h"
-#include "cLevelMenu.h"
-#include "cProfile.h"
-#include "cSeasonMenu.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "app/cAppDelegate.h"
+#include "widgets/cButton.h"
+#include "app/cGameRoot.h"
+#include "menus/cLevelMenu.h"
+#include "profile/cProfile.h"
+#include "menus/cSeasonMenu.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -21,6 +21,7 @@
 #include "support/LaunchedGame.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
+#include "support/Frames.h"
 
 class SeasonMenuFixture : public LaunchedGame<> {
 protected:
@@ -44,7 +45,7 @@ protected:
         launch();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(1.f / 60.f);
+        stepFrames(n);
     }
     engine::TouchDispatcher& touches() { return engine::Director::getInstance().getTouchDispatcher(); }
     // Down and up at one point, then time for transitions.

@@ -1,7 +1,7 @@
 #include "LevelCompleteRootFixture.h"
-#include "cButton.h"
-#include "cSeasonMenu.h"
-#include "cSettingMenu.h"
+#include "widgets/cButton.h"
+#include "menus/cSeasonMenu.h"
+#include "menus/cSettingMenu.h"
 
 namespace {
 class SettingMenuRootTest : public RootScreenFixture {};

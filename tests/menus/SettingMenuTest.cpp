@@ -1,9 +1,9 @@
 #include "LevelCompleteFixture.h"
-#include "cButton.h"
-#include "cMusicControl.h"
-#include "cProfileSwitches.h"
-#include "cSettingMenu.h"
-#include "cText.h"
+#include "widgets/cButton.h"
+#include "audio/cMusicControl.h"
+#include "app/cProfileSwitches.h"
+#include "menus/cSettingMenu.h"
+#include "widgets/cText.h"
 
 namespace {
 

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cXmlNode.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "data/cXmlNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "support/Frames.h"
 
 inline std::string dataFile(const std::string& name) {
     return std::string(EGG_SOURCE_DIR) + "/tests/data_files/picture/" + name;
@@ -68,7 +69,7 @@ protected:
         return ok ? p : nullptr;
     }
     void frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(dt);
+        stepFrames(n, dt);
     }
 
     HeadlessAudioEngine audio;

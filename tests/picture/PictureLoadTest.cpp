@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "PictureFixture.h"
-#include "cText.h"
+#include "widgets/cText.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Texture2D.h"
 

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "PictureFixture.h"
-#include "cPathLabelTTF.h"
-#include "cText.h"
+#include "widgets/cPathLabelTTF.h"
+#include "widgets/cText.h"
 
 using engine::Vec2;
 

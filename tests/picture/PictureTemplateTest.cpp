@@ -1,8 +1,8 @@
 // Templates: deferred pictures, setPicture, setPictureFromPreload, load_from_preload and
 // SetParticles.
 #include "PictureFixture.h"
-#include "cMusic.h"
-#include "cText.h"
+#include "audio/cMusic.h"
+#include "widgets/cText.h"
 #include "engine/ParticleSystem.h"
 
 using engine::Rect;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PictureFixture.h"
-#include "cMusic.h"
+#include "audio/cMusic.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 

@@ -1,8 +1,8 @@
 // Keyframe timelines: interpolation, speed, delay, loops, particle keys, and how a picture
 // applies a playing timeline to its sprite.
 #include "PictureFixture.h"
-#include "cAnimateClip.h"
-#include "cTimeLine.h"
+#include "widgets/cAnimateClip.h"
+#include "widgets/cTimeLine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/ParticleSystem.h"
 

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameSession.h"
-#include "cAdsControl.h"
-#include "cAppDelegate.h"
-#include "cGameRoot.h"
-#include "cLevelCompleteMenu.h"
-#include "cProfile.h"
+#include "platform/headless/GameSession.h"
+#include "services/cAdsControl.h"
+#include "app/cAppDelegate.h"
+#include "app/cGameRoot.h"
+#include "menus/cLevelCompleteMenu.h"
+#include "profile/cProfile.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "cDesktopBridge.h"
-#include "cRecordingBridge.h"
+#include "platform/headless/cDesktopBridge.h"
+#include "platform/headless/cRecordingBridge.h"
 
 namespace {
 

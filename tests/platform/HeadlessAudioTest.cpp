@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 #include "engine/FileUtils.h"
 
 namespace fs = std::filesystem;

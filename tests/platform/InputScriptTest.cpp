@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "InputScript.h"
+#include "platform/headless/InputScript.h"
 
 TEST(InputScript, ParsesEveryKindInFrameOrder) {
     const char* text =

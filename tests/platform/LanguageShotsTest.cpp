@@ -9,22 +9,22 @@
 #include <cstring>
 #include <functional>
 
-#include "GameSession.h"
-#include "cAppDelegate.h"
-#include "cGameRoot.h"
-#include "cLevelCompleteMenu.h"
-#include "cLifeEndedMenu.h"
-#include "cLocalize.h"
-#include "cPathLabelTTF.h"
-#include "cPicture.h"
-#include "cProfile.h"
-#include "cSettingMenu.h"
-#include "cSeasonMenu.h"
-#include "cText.h"
+#include "platform/headless/GameSession.h"
+#include "app/cAppDelegate.h"
+#include "app/cGameRoot.h"
+#include "menus/cLevelCompleteMenu.h"
+#include "menus/cLifeEndedMenu.h"
+#include "data/cLocalize.h"
+#include "widgets/cPathLabelTTF.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
+#include "menus/cSettingMenu.h"
+#include "menus/cSeasonMenu.h"
+#include "widgets/cText.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FontFace.h"
-#include "SpriteUV.h"
+#include "widgets/SpriteUV.h"
 #include "engine/Scene.h"
 #include "engine/Utf8.h"
 #include "support/TempDir.h"
@@ -189,4 +189,4 @@ TEST_P(LanguageShots, EveryScreenShowsItsTextsWholeInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageShots, ::testing::Values("en", "it", "es", "de", "fr", "ru", "ja", "zh"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });

@@ -1,7 +1,7 @@
 // The picture sizes of egg map.
 #include <gtest/gtest.h>
 
-#include "LevelMap.h"
+#include "platform/headless/LevelMap.h"
 
 TEST(LevelMap, PictureSizeAndDefaultScale) {
     struct Case {

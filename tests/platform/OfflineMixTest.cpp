@@ -6,8 +6,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "GameSession.h"
-#include "InputScript.h"
+#include "platform/headless/GameSession.h"
+#include "platform/headless/InputScript.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The path an egg takes through a level, as egg map draws it.
 #include <gtest/gtest.h>
 
-#include "LevelMap.h"
-#include "PathTrace.h"
+#include "platform/headless/LevelMap.h"
+#include "platform/headless/PathTrace.h"
 #include "support/PlayedGame.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "RunOptions.h"
+#include "platform/headless/RunOptions.h"
 
 namespace {
 
@@ -116,6 +116,8 @@ TEST(RunOptions, WatchWithOrWithoutALevel) {
         EXPECT_EQ(o.watch, c.watch);
         EXPECT_EQ(o.world, c.world);
         EXPECT_EQ(o.level, c.level);
-        if (!c.input.empty()) EXPECT_NE(o.input.find(c.input), std::string::npos) << o.input;
+        if (!c.input.empty()) {
+            EXPECT_NE(o.input.find(c.input), std::string::npos) << o.input;
+        }
     }
 }

@@ -3,8 +3,8 @@
 
 #include <box2d/box2d.h>
 
-#include "OverlayPen.h"
-#include "ShapeOverlay.h"
+#include "platform/headless/OverlayPen.h"
+#include "platform/headless/ShapeOverlay.h"
 #include "support/EggRun.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"

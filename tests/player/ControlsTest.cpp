@@ -1,6 +1,6 @@
 // The action buttons, the add-on menu, the zoom, the layouts and the player's re-creation.
 #include "PlayerFixture.h"
-#include "cMusicControl.h"
+#include "audio/cMusicControl.h"
 
 using namespace playertest;
 
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(sFireCase{"joystick_at_rest_throws_left", 0.f, engine::Vec2(-25.f, 5.f)},
                       sFireCase{"joystick_left", -80.f, engine::Vec2(-25.f, 5.f)},
                       sFireCase{"joystick_right", 80.f, engine::Vec2(10.f, 5.f)}),
-    [](const ::testing::TestParamInfo<sFireCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<sFireCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Controls, FireDoesNothingWithoutBonesOrAsAGhost) {
     settle();

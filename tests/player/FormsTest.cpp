@@ -1,6 +1,6 @@
 // The egg's forms (fly and ghost), its status machine and its contacts.
 #include "PlayerFixture.h"
-#include "cAnimateClip.h"
+#include "widgets/cAnimateClip.h"
 
 using namespace playertest;
 

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         sJumpCase{"air_jump_too_early", 0.3f, false, true, false, true},
         sJumpCase{"air_jump_after_half_a_second", 0.51f, false, true, true, false},
         sJumpCase{"no_air_jump_left", 1.0f, false, false, false, false}),
-    [](const ::testing::TestParamInfo<sJumpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<sJumpCase>& param) { return std::string(param.param.name); });
 
 TEST_F(JumpAndRoll, TheAirJumpIsRefusedBeforeHalfASecondAndAllowedAfter) {
     settle();

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "SpriteUV.h"
-#include "cAppDelegate.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cEnPlayerFly.h"
-#include "cEnPlayerGhost.h"
-#include "cPicture.h"
-#include "cProfile.h"
+#include "widgets/SpriteUV.h"
+#include "app/cAppDelegate.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/player/cEnPlayerFly.h"
+#include "entities/player/cEnPlayerGhost.h"
+#include "widgets/cPicture.h"
+#include "profile/cProfile.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -23,6 +23,8 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
+#include "support/BoardStage.h"
+#include "support/Frames.h"
 
 namespace playertest {
 
@@ -30,63 +32,28 @@ constexpr float kDt = 1.f / 60.f;
 // The egg's resting height on the test floor (floor top 64 + radius 22), pixels.
 constexpr float kRestY = 86.f;
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public BoardStage {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        save = fs::temp_directory_path() / ("egg_player_" + std::to_string(::getpid()));
-        fs::create_directories(save);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setContentRoot(std::string(EGG_SOURCE_DIR) + "/content");
-        files.setSearchPaths({"hd"});
-        files.setWritablePath(save.string());
-        engine::Director& director = engine::Director::getInstance();
-        director.setFrameSize(1334, 750);
-        director.setDesignResolutionSize(1334, 750, engine::ResolutionPolicy::FixedHeight);
-        scene = engine::Scene::create();
-        director.runWithScene(scene);
-
-        profile = new cProfile();
-        profile->Life = 3;
-        profile->curWorld = 1;
-        profile->curLevel = 1;
-        scene->addChild(profile);
-        profile->release();
-
-        hud = engine::Layer::create();
-        scene->addChild(hud);
-        cBoard::host() = sBoardHost();
-        cBoard::host().hudParent = hud;
+        BoardStageSettings settings;
+        settings.contentRoot = std::string(EGG_SOURCE_DIR) + "/content";
+        settings.saveTag = "egg_player";
+        buildScene(settings);
         cBoard::host().leaveBoard = [](void*) {};
-
-        board = new cBoard();
-        board->loadXML();
-        board->initScene();
-        scene->addChild(board);
-        board->release();
+        createBoard();
         const std::string data = std::string(EGG_SOURCE_DIR) + "/tests/player/data/";
-        profile->libPath = data + "flat_lib.xml";
-        profile->levelPath = data + "flat_line.xml";
-        board->loadNewLevel();
+        loadLevelFiles(data + "flat_lib.xml", data + "flat_line.xml");
         board->setLevelStatus(BoardStatusPlay);
         board->StartGame();
     }
 
     void TearDown() override {
         for (const char* k : {"left", "right", "up", "space", "x", "c", "z", "esc"}) cAppDelegate::onKey(k, false);
-        if (board) board->removeFromParent();
-        board = nullptr;
-        engine::AutoreleasePool::current().clear();
-        cBoard::host() = sBoardHost();
-        engine::Director::getInstance().reset();
-        engine::TextureCache::getInstance().removeAll();
-        std::filesystem::remove_all(save);
+        BoardStage::TearDown();
     }
 
-    static void frame() { engine::Director::getInstance().mainLoop(kDt); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
+    static void frame() { stepFrame(kDt); }
+    static void frames(int n) { stepFrames(n, kDt); }
     static engine::TouchDispatcher& touches() { return engine::Director::getInstance().getTouchDispatcher(); }
 
     static engine::Vec2 centre(cPicture* pic) {
@@ -119,12 +86,6 @@ protected:
             if (e->gameType == gameType && !e->deleteQueued) ++n;
         return n;
     }
-
-    std::filesystem::path save;
-    engine::Scene* scene = nullptr;
-    engine::Layer* hud = nullptr;
-    cProfile* profile = nullptr;
-    cBoard* board = nullptr;
 };
 
 }  // namespace playertest

@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Actions, ActionSounds,
                                            sSoundCase{"ghost", "ghost", 2.5f, true},
                                            sSoundCase{"fly", "fly", 2.5f, true},
                                            sSoundCase{"dead", "dead", 1.5f, true}),
-                         [](const ::testing::TestParamInfo<sSoundCase>& info) {
-                             return std::string(info.param.action);
+                         [](const ::testing::TestParamInfo<sSoundCase>& param) {
+                             return std::string(param.param.action);
                          });
 
 TEST_F(EggSounds, ALandingSoundsOnce) {

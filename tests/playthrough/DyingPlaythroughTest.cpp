@@ -4,8 +4,8 @@
 // video and a restart; the level finished from the pit stop. After each step the controls answer.
 #include <gtest/gtest.h>
 
-#include "cButton.h"
-#include "cLifeEndedMenu.h"
+#include "widgets/cButton.h"
+#include "menus/cLifeEndedMenu.h"
 #include "support/PlayedGame.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // the title screen. The same run plays level 1 and goes on with "next" without a touch.
 #include <gtest/gtest.h>
 
-#include "cButton.h"
-#include "cLevelCompleteMenu.h"
-#include "cMenuFocus.h"
-#include "cSeasonMenu.h"
+#include "widgets/cButton.h"
+#include "menus/cLevelCompleteMenu.h"
+#include "app/cMenuFocus.h"
+#include "menus/cSeasonMenu.h"
 #include "support/PlayedGame.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "ProfileFixture.h"
-#include "cKivVibrate.h"
+#include "services/cKivVibrate.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cPlatformBridge.h"
-#include "cProfile.h"
-#include "cXml.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
+#include "data/cXml.h"
 #include "data/TempDir.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"

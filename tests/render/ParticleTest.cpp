@@ -6,6 +6,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -275,8 +276,7 @@ TEST_F(ParticleTest, SystemSchedulesItsOwnUpdateInTheRunningScene) {
     EXPECT_FALSE(ps->isScheduled());
     scene->addChild(ps);
     EXPECT_TRUE(ps->isScheduled());
-    dir.mainLoop(0.5f);
-    dir.mainLoop(0.5f);
+    stepFrames(2, 0.5f);
     EXPECT_GT(ps->getParticleCount(), 0u);
 }
 
@@ -291,8 +291,8 @@ TEST_F(ParticleTest, FinishedSystemLeavesTheRunningSceneSafely) {
     ParticleSystem* ps = ParticleSystem::createWithConfig(c);
     ps->setAutoRemoveOnFinish(true);
     scene->addChild(ps);
-    for (int i = 0; i < 30; ++i) dir.mainLoop(1.f / 30.f);
+    stepFrames(30, 1.f / 30.f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_EQ(Ref::liveObjects(), before);  // removed, unscheduled and freed
-    dir.mainLoop(1.f / 30.f);
+    stepFrame(1.f / 30.f);
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "InputScript.h"
+#include "platform/headless/InputScript.h"
 #include "engine/FileUtils.h"
 #include "platform/sdl/LevelWatcher.h"
 #include "platform/sdl/SdlPlayer.h"

@@ -129,14 +129,14 @@ TEST_F(PlayWindow, KeysAndClicksReachTheGameAndTheRecordingReplays) {
     int downs = 0;
     for (const std::string& l : lines) {
         EXPECT_EQ(l.find("key a "), std::string::npos) << l;
-        float x, y;
+        float px, py;
         long f;
         int id;
-        if (std::sscanf(l.c_str(), "%ld down %d %f %f", &f, &id, &x, &y) == 4) {
+        if (std::sscanf(l.c_str(), "%ld down %d %f %f", &f, &id, &px, &py) == 4) {
             ++downs;
             EXPECT_EQ(id, 0);
-            EXPECT_NEAR(x, 667.f, 2.5f) << l;
-            EXPECT_NEAR(y, 375.f, 2.5f) << l;
+            EXPECT_NEAR(px, 667.f, 2.5f) << l;
+            EXPECT_NEAR(py, 375.f, 2.5f) << l;
         }
     }
     EXPECT_EQ(downs, 2) << readFile(record);

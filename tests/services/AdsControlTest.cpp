@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "cAdsCallbacks.h"
-#include "cAdsControl.h"
-#include "cKivads.h"
-#include "cKivadsAndroidAdmob.h"
-#include "cProfile.h"
+#include "services/cAdsCallbacks.h"
+#include "services/cAdsControl.h"
+#include "services/cKivads.h"
+#include "services/cKivadsAndroidAdmob.h"
+#include "profile/cProfile.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "support/RecordingBridge.h"
 #include "support/TempDir.h"
+#include "support/Frames.h"
 
 namespace {
 
@@ -63,13 +64,13 @@ protected:
     // Frames of 0.1 s; returns the number of frames until the provider exists (or -1).
     int framesUntilProvider(int max) {
         for (int i = 1; i <= max; ++i) {
-            engine::Director::getInstance().mainLoop(0.1f);
+            stepFrame(0.1f);
             if (ads->getProvider()) return i;
         }
         return -1;
     }
     void frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(dt);
+        stepFrames(n, dt);
     }
     TempDir save{"egg_ads"};
     AdsBridge bridge;

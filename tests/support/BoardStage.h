@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "cBoard.h"
-#include "cPlatformBridge.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "board/cBoard.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "support/RecordingBridge.h"
+#include "support/Frames.h"
 
 struct BoardStageSettings {
     std::string contentRoot;                   // folder that holds the search paths
@@ -35,6 +36,13 @@ class BoardStage : public ::testing::Test {
 protected:
     // Builds the stage; called by the fixture's SetUp with its settings.
     void buildStage(const BoardStageSettings& s) {
+        buildScene(s);
+        createBoard();
+    }
+
+    // Everything but the board: files, the director's scene, audio, the random seed, the
+    // platform bridge, the profile and the head-up node the board host points at.
+    void buildScene(const BoardStageSettings& s) {
         namespace fs = std::filesystem;
         save = fs::temp_directory_path() / (s.saveTag + "_" + std::to_string(::getpid()));
         fs::create_directories(save);
@@ -65,18 +73,32 @@ protected:
         scene->addChild(hud);
         cBoard::host() = sBoardHost();
         cBoard::host().hudParent = hud;
+    }
 
+    // A board from the stage's board.xml, in the scene.
+    void createBoard() {
         board = new cBoard();
         board->loadXML();
         board->initScene();
         scene->addChild(board);
         board->release();
     }
-
-    void TearDown() override {
-        if (board) board->removeFromParent();
+    // Takes the board out of the scene and lets it go.
+    void destroyBoard() {
+        if (!board) return;
+        board->removeFromParent();
         board = nullptr;
         drain();
+    }
+    // Loads a level's library and line files (paths along the search paths or absolute).
+    void loadLevelFiles(const std::string& lib, const std::string& line) {
+        profile->libPath = lib;
+        profile->levelPath = line;
+        board->loadNewLevel();
+    }
+
+    void TearDown() override {
+        destroyBoard();
         cBoard::host() = sBoardHost();
         engine::Director::getInstance().reset();
         engine::TextureCache::getInstance().removeAll();
@@ -86,6 +108,16 @@ protected:
     }
 
     static void drain() { engine::AutoreleasePool::current().clear(); }
+
+    // Frames of the board alone (its update, nothing else that is scheduled).
+    void boardFrames(int n, float dt = kFrameDt) {
+        for (int i = 0; i < n; ++i) board->update(dt);
+    }
+    // Board frames until `done()` holds (as stepUntil).
+    template <class Done>
+    int boardFramesUntil(Done done, int limit, float dt = kFrameDt) {
+        return stepUntil(done, limit, [this, dt] { board->update(dt); });
+    }
 
     std::filesystem::path save;
     engine::Scene* scene = nullptr;

@@ -3,9 +3,9 @@
 // folder, a fixed clock, simulated audio and a recording platform bridge of type Bridge.
 #include <gtest/gtest.h>
 
-#include "HeadlessAudioEngine.h"
-#include "cAppDelegate.h"
-#include "cPlatformBridge.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "app/cAppDelegate.h"
+#include "core/cPlatformBridge.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "GameSession.h"
-#include "InputScript.h"
-#include "RunOptions.h"
-#include "cBoard.h"
-#include "cEnPlayer.h"
-#include "cGameRoot.h"
-#include "cProfile.h"
+#include "platform/headless/GameSession.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/RunOptions.h"
+#include "board/cBoard.h"
+#include "entities/player/cEnPlayer.h"
+#include "app/cGameRoot.h"
+#include "profile/cProfile.h"
 #include "engine/Renderer.h"
 #include "support/EggRun.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cPlatformBridge.h"
+#include "core/cPlatformBridge.h"
 
 struct RecordedCall {
     std::string className, method, signature;

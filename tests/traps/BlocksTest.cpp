@@ -1,9 +1,9 @@
 // Falling blocks and cubes in a real world.
 #include "TrapsFixture.h"
-#include "cEnCube.h"
-#include "cEnGravity.h"
-#include "cEnPlayer.h"
-#include "cEnPlayerFly.h"
+#include "entities/traps/cEnCube.h"
+#include "entities/traps/cEnGravity.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/player/cEnPlayerFly.h"
 
 using namespace trapstest;
 

@@ -1,7 +1,7 @@
 // Bridges and doors driven by their path controllers and links.
 #include "TrapsFixture.h"
-#include "cEnBridge.h"
-#include "cPathMove.h"
+#include "entities/traps/cEnBridge.h"
+#include "entities/movement/cPathMove.h"
 
 using namespace trapstest;
 

@@ -1,10 +1,10 @@
 // The shipped trap library: it passes the content check, and every template is placed by
 // the board as the kind it is made for, with the fixture ids those kinds look for.
 #include "TrapsFixture.h"
-#include "cEnButton.h"
-#include "cEnPress.h"
-#include "cEnSpikes.h"
-#include "cEnTeleport.h"
+#include "entities/traps/cEnButton.h"
+#include "entities/traps/cEnPress.h"
+#include "entities/traps/cEnSpikes.h"
+#include "entities/traps/cEnTeleport.h"
 #include "support/EggRun.h"
 
 using namespace trapstest;

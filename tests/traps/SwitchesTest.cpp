@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "TrapsFixture.h"
-#include "cEnBullet.h"
-#include "cEnButton.h"
-#include "cEnCube.h"
-#include "cPathMove.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/traps/cEnButton.h"
+#include "entities/traps/cEnCube.h"
+#include "entities/movement/cPathMove.h"
 
 using namespace trapstest;
 

@@ -1,9 +1,9 @@
 // Teleport pads with the real egg, and trigger zones.
 #include "TrapsFixture.h"
-#include "cEnBullet.h"
-#include "cEnPlayer.h"
-#include "cEnTeleport.h"
-#include "cEnTrigger.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/traps/cEnTeleport.h"
+#include "entities/traps/cEnTrigger.h"
 
 using namespace trapstest;
 

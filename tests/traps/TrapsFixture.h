@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "cBoard.h"
-#include "cEntity.h"
-#include "cPicture.h"
-#include "cPlatformBridge.h"
-#include "cProfile.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "board/cBoard.h"
+#include "entities/cEntity.h"
+#include "widgets/cPicture.h"
+#include "core/cPlatformBridge.h"
+#include "profile/cProfile.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -25,6 +25,7 @@
 #include "engine/TextureCache.h"
 #include "support/BoardStage.h"
 #include "support/RecordingBridge.h"
+#include "support/Frames.h"
 
 namespace trapstest {
 
@@ -141,7 +142,7 @@ protected:
 
     // Frames of the engine (the board among the scheduled nodes), then the pool.
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance().mainLoop(kDt);
+        stepFrames(n, kDt);
     }
     static void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
 

@@ -1,8 +1,8 @@
 // Spikes, saws and presses in a real world.
 #include "TrapsFixture.h"
-#include "cEnPress.h"
-#include "cEnSaw.h"
-#include "cEnSpikes.h"
+#include "entities/traps/cEnPress.h"
+#include "entities/traps/cEnSaw.h"
+#include "entities/traps/cEnSpikes.h"
 
 using namespace trapstest;
 

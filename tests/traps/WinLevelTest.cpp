@@ -7,7 +7,7 @@
 #include "support/EggRun.h"
 #include "support/TempDir.h"
 #include "TrapsFixture.h"
-#include "cEnButton.h"
+#include "entities/traps/cEnButton.h"
 #include "engine/ParticleSystem.h"
 
 namespace {

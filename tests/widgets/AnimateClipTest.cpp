@@ -4,17 +4,18 @@
 
 #include <string>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cAnimateClip.h"
-#include "cPicture.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cAnimateClip.h"
+#include "widgets/cPicture.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "widgets/WidgetTestContent.h"
+#include "support/Frames.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
         scene->addChild(clip);
         return clip;
     }
-    void frame(float dt = 1.f / 60.f) { engine::Director::getInstance().mainLoop(dt); }
+    void frame(float dt = kFrameDt) { stepFrame(dt); }
     static bool shown(cAnimateClip* clip, const char* name) {
         cPicture* p = clip->getPictureByName(name);
         return p && p->isVisible();
@@ -191,7 +192,7 @@ TEST_F(AnimateClipTest, SpeedFactorShortensTheHold) {
 TEST_F(AnimateClipTest, ManualStepWaitsForSetStepByName) {
     cAnimateClip* clip = load(threeSteps(false, "ManualStep=\"1\""));
     clip->startPlay();
-    for (int i = 0; i < 5; ++i) frame();
+    stepFrames(5);
     EXPECT_EQ(clip->currentStep, 0);
     EXPECT_FALSE(clip->running);
     EXPECT_TRUE(clip->playing);
@@ -227,7 +228,7 @@ TEST_F(AnimateClipTest, TimelineSoundKeysPlayTheClipsSounds) {
     EXPECT_EQ(clip->getIdxSound(""), -1);
     clip->startPlay();
     EXPECT_EQ(clip->timelines[1].timeline.tracks.sound[0].index, 0);
-    for (int i = 0; i < 3; ++i) frame();
+    stepFrames(3);
     EXPECT_EQ(plays("sounds/click.wav"), 1);
 
     int bad = -1, past = 9, none = 1;
@@ -278,7 +279,7 @@ TEST_F(AnimateClipTest, FilesLoadAndBrokenFilesGiveAnEmptyClip) {
         EXPECT_EQ(clip->getStepCount(), c.steps) << c.file;
         EXPECT_TRUE(clip->isScheduled()) << c.file;
         clip->startPlay();
-        for (int i = 0; i < 4; ++i) frame();
+        stepFrames(4);
         EXPECT_FALSE(clip->playing) << c.file;
         EXPECT_FALSE(clip->isVisible()) << c.file;
         if (c.ok) {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "SpriteUV.h"
-#include "cButton.h"
-#include "cMusic.h"
-#include "cXmlNode.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cButton.h"
+#include "audio/cMusic.h"
+#include "data/cXmlNode.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"

@@ -1,7 +1,7 @@
 // The language service: clamped language index and the lookup rule of the string table.
 #include <gtest/gtest.h>
 
-#include "cLocalize.h"
+#include "data/cLocalize.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST(Localize, LookupUsesCurrentLanguageAndFirstRecordWithTheId) {
 #include <filesystem>
 #include <fstream>
 
-#include "cXml.h"
+#include "data/cXml.h"
 #include "engine/FileUtils.h"
 #include "support/TempDir.h"
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "SpriteUV.h"
-#include "cPicture.h"
-#include "cProgressBar.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "widgets/SpriteUV.h"
+#include "widgets/cPicture.h"
+#include "widgets/cProgressBar.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 #include "engine/LabelBMFont.h"
 #include "widgets/WidgetTestContent.h"
 

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "cLocalize.h"
-#include "cPathLabelTTF.h"
-#include "cText.h"
-#include "cXmlNode.h"
+#include "data/cLocalize.h"
+#include "widgets/cPathLabelTTF.h"
+#include "widgets/cText.h"
+#include "data/cXmlNode.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"

@@ -1,14 +1,14 @@
-#include "cBossFrame.h"
+#include "entities/bosses/cBossFrame.h"
 
 #include <cmath>
 
-#include "cAnimateClip.h"
-#include "cBoard.h"
-#include "cEnBullet.h"
-#include "cEnPlayer.h"
-#include "cEntity.h"
-#include "cPicture.h"
-#include "SpriteUV.h"
+#include "widgets/cAnimateClip.h"
+#include "entities/enemies/cEnBullet.h"
+#include "entities/player/cEnPlayer.h"
+#include "entities/cEntity.h"
+#include "entities/cEntityBoard.h"
+#include "widgets/cPicture.h"
+#include "widgets/SpriteUV.h"
 #include "engine/Random.h"
 
 namespace {
@@ -31,16 +31,16 @@ int randomPart(float param) {
 
 }  // namespace
 
-cBoard* cBossFrame::board() { return cBoard::m_this; }
+cEntityBoard* cBossFrame::board() { return cEntityBoard::current(); }
 
 // --- where things are ---
 
 engine::Vec2 cBossFrame::pixels(const b2Vec2& m) {
-    return engine::Vec2(m.x * kPixelsPerMetre, m.y * kPixelsPerMetre);
+    return engine::Vec2(m.x * units::kPixelsPerMeter, m.y * units::kPixelsPerMeter);
 }
 
 engine::Vec2 cBossFrame::skullPos() {
-    cBoard* b = board();
+    cEntityBoard* b = board();
     return b ? b->getLastPlayerPos() : engine::Vec2();
 }
 
@@ -68,7 +68,7 @@ b2Vec2 cBossFrame::unit(engine::Vec2 d) {
 b2Vec2 cBossFrame::towardsSkull(engine::Vec2 from) { return unit(skullPos() - from); }
 
 bool cBossFrame::hasPlayer() {
-    cBoard* b = board();
+    cEntityBoard* b = board();
     return b && b->currentPlayer();
 }
 
@@ -80,7 +80,7 @@ bool cBossFrame::skullNear(const cIdol* boss) {
 }
 
 void cBossFrame::startFight(cIdol* boss, int life) {
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (!b || !boss) return;
     b->BossStart();
     b->BossSetMaxLife(life);
@@ -99,7 +99,7 @@ cEnBullet* cBossFrame::flyingBone(const cGamePhisicObj* other) {
 
 void cBossFrame::hit(cIdol* boss, int& life, cGamePhisicObj* hitter) {
     --life;
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (b) b->BossUpdateLife(life);
     cIdol* source = hitter ? hitter->owner : nullptr;
     if (b) b->showExpl(picturePos(source));
@@ -123,7 +123,7 @@ void cBossFrame::fizzle(cEnBullet* bone) {
 }
 
 void cBossFrame::defeat(cIdol* boss, float& timer, bool facingRight, bool endBar) {
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (b) {
         b->setPlayerStatus(PlayerStatusUnchest);
         if (endBar) b->BossEnd();
@@ -141,12 +141,12 @@ void cBossFrame::defeat(cIdol* boss, float& timer, bool facingRight, bool endBar
 bool cBossFrame::defeatStep(cIdol* boss, float& timer, float dt) {
     timer -= dt;
     if (timer >= 0.f) return false;
-    if (cBoard* b = board()) b->AddEntityForDeleteFromLevel(boss);
+    if (cEntityBoard* b = board()) b->AddEntityForDeleteFromLevel(boss);
     return true;
 }
 
 void cBossFrame::openExit() {
-    if (cBoard* b = board()) b->button_run(kExitLink, 0);
+    if (cEntityBoard* b = board()) b->button_run(kExitLink, 0);
 }
 
 // --- the skull ---
@@ -159,17 +159,17 @@ bool cBossFrame::skullAbove(const cGamePhisicObj* skull, const cIdol* boss) {
 }
 
 void cBossFrame::killSkull(const cGamePhisicObj* skull) {
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (!b || !skull || !skull->owner) return;
     b->EggDead(skull->owner->uniqueId);
 }
 
 void cBossFrame::bounceSkull() {
-    if (cBoard* b = board()) b->setPlayerJump();
+    if (cEntityBoard* b = board()) b->setPlayerJump();
 }
 
 void cBossFrame::relaxSkull() {
-    if (cBoard* b = board()) b->setPlayerStatus(PlayerStatusUnchest);
+    if (cEntityBoard* b = board()) b->setPlayerStatus(PlayerStatusUnchest);
 }
 
 // --- contacts ---
@@ -186,7 +186,7 @@ bool cBossFrame::isWallOrEnemy(const cGamePhisicObj* other) {
 // --- attacks ---
 
 void cBossFrame::shoot(engine::Vec2 from, const char* name, int kind, int speed, b2Vec2 direction) {
-    if (cBoard* b = board()) b->create_bullet_dir(from, name, kind, speed, direction);
+    if (cEntityBoard* b = board()) b->create_bullet_dir(from, name, kind, speed, direction);
 }
 
 void cBossFrame::shootAtSkull(engine::Vec2 from, const char* name, int kind, int speed) {
@@ -194,7 +194,7 @@ void cBossFrame::shootAtSkull(engine::Vec2 from, const char* name, int kind, int
 }
 
 cEntity* cBossFrame::addObject(engine::Vec2 at, const char* name, int type, int variant) {
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (!b) return nullptr;
     return b->create_object_in_world(at, name, static_cast<eTypeObjectInLine>(type), variant, false, 0.f);
 }
@@ -318,7 +318,7 @@ void cBossFrame::lookAtSkull(cIdol* boss, int first, int count, float radius, fl
 }
 
 void cBossFrame::playSound(cIdol* boss, const char* name, float seconds, bool everywhere, bool loop) {
-    cBoard* b = board();
+    cEntityBoard* b = board();
     if (!b || !boss) return;
     b->playSoundEffect(picturePos(boss), cIdol::findSndIdByName(boss->sounds, name), loop, seconds, everywhere);
 }
@@ -346,6 +346,6 @@ void cBossFrame::mirror(cIdol* boss, bool flip) {
 }
 
 void cBossFrame::quake() {
-    if (cBoard* b = board()) b->quake(1.f);
+    if (cEntityBoard* b = board()) b->quake(1.f);
 }
 

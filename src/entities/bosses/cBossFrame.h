@@ -2,14 +2,15 @@
 // What every boss shares: the start of the fight, the hurt step, the defeat, throwing and
 // summoning, flight targets, eyes, the stuck check, transparency, the speed and the sounds.
 // Each boss keeps its own fields and status machine and calls these steps; this is also the
-// one place where a boss reaches the board, the skull and the bullets.
+// one place where a boss reaches the board (through cEntityBoard), the skull and the bullets.
 #include <box2d/box2d.h>
 
-#include "cGamePhisicObj.h"
+#include "core/Units.h"
 #include "engine/Types.h"
-#include "sPhisicsContact.h"
+#include "entities/cGamePhisicObj.h"
+#include "entities/sPhisicsContact.h"
 
-class cBoard;
+class cEntityBoard;
 class cEntity;
 class cEnBullet;
 class cIdol;
@@ -24,7 +25,6 @@ struct sBossStuck {
 
 class cBossFrame {
 public:
-    static constexpr float kPixelsPerMetre = 32.f;
     static constexpr float kMaxStep = 0.03f;        // a boss never steps more than this (s)
     static constexpr float kStartDistance = 900.f;  // pixels between the skull and the boss
     static constexpr float kDefeatTime = 2.f;       // falling out before removal (s)
@@ -154,5 +154,5 @@ public:
     static void quake();
 
 private:
-    static cBoard* board();
+    static cEntityBoard* board();
 };

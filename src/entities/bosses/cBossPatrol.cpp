@@ -1,8 +1,8 @@
-#include "cBossPatrol.h"
+#include "entities/bosses/cBossPatrol.h"
 
-#include "cBossFrame.h"
-#include "cEntity.h"
-#include "eTypeObjectInLine.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
+#include "entities/eTypeObjectInLine.h"
 #include "engine/Random.h"
 
 float cBossPatrol::patrolTime() { return static_cast<float>(engine::Random::randInt() % 8 + 5); }

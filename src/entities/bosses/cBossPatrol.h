@@ -5,7 +5,7 @@
 // status machine and fields and calls these; they reach the board only through the frame.
 #include <box2d/box2d.h>
 
-#include "cGamePhisicObj.h"
+#include "entities/cGamePhisicObj.h"
 #include "engine/Types.h"
 
 class cIdol;

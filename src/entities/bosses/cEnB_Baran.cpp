@@ -1,3 +1,3 @@
-#include "cEnB_Baran.h"
+#include "entities/bosses/cEnB_Baran.h"
 
 cEnB_Baran::cEnB_Baran() = default;

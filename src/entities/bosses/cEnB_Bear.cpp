@@ -1,3 +1,3 @@
-#include "cEnB_Bear.h"
+#include "entities/bosses/cEnB_Bear.h"
 
 cEnB_Bear::cEnB_Bear() = default;

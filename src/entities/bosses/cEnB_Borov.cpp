@@ -1,3 +1,3 @@
-#include "cEnB_Borov.h"
+#include "entities/bosses/cEnB_Borov.h"
 
 cEnB_Borov::cEnB_Borov() = default;

@@ -1,3 +1,3 @@
-#include "cEnB_Crazy.h"
+#include "entities/bosses/cEnB_Crazy.h"
 
 cEnB_Crazy::cEnB_Crazy() = default;

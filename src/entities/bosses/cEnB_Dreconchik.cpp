@@ -1,3 +1,3 @@
-#include "cEnB_Dreconchik.h"
+#include "entities/bosses/cEnB_Dreconchik.h"
 
 cEnB_Dreconchik::cEnB_Dreconchik() = default;

@@ -1,3 +1,3 @@
-#include "cEnB_Eagle.h"
+#include "entities/bosses/cEnB_Eagle.h"
 
 cEnB_Eagle::cEnB_Eagle() = default;

@@ -1,3 +1,3 @@
-#include "cEnB_Green_bogomol.h"
+#include "entities/bosses/cEnB_Green_bogomol.h"
 
 cEnB_Green_bogomol::cEnB_Green_bogomol() = default;

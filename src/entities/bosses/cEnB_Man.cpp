@@ -1,6 +1,6 @@
-#include "cEnB_Man.h"
+#include "entities/bosses/cEnB_Man.h"
 
-#include "cBossPatrol.h"
+#include "entities/bosses/cBossPatrol.h"
 #include "engine/Random.h"
 
 cEnB_Man::cEnB_Man() = default;

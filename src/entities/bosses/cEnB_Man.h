@@ -5,8 +5,8 @@
 //
 // Fixture ids: 3 and 4 side sensors, 55 hittable body, 33 deadly part. Sounds "boss_music",
 // "hit", "l".
-#include "cBossFrame.h"
-#include "cEntity.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
 
 enum eEnB_ManStatuse : int {
     ManWait = 0,

@@ -1,7 +1,7 @@
-#include "cEnB_Nechest.h"
+#include "entities/bosses/cEnB_Nechest.h"
 
-#include "cBossPatrol.h"
-#include "cPicture.h"
+#include "entities/bosses/cBossPatrol.h"
+#include "widgets/cPicture.h"
 #include "engine/Random.h"
 
 cEnB_Nechest::cEnB_Nechest() = default;

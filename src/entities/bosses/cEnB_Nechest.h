@@ -6,8 +6,8 @@
 //
 // Fixture ids: 3 and 4 side sensors, 55 hittable body, 33 deadly part. Sounds "boss_music",
 // "hit", "l", "th".
-#include "cBossFrame.h"
-#include "cEntity.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
 
 enum eEnB_NechestStatuse : int {
     NechestWait = 0,

@@ -1,3 +1,3 @@
-#include "cEnB_Ogr.h"
+#include "entities/bosses/cEnB_Ogr.h"
 
 cEnB_Ogr::cEnB_Ogr() = default;

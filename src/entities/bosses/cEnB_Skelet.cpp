@@ -1,3 +1,3 @@
-#include "cEnB_Skelet.h"
+#include "entities/bosses/cEnB_Skelet.h"
 
 cEnB_Skelet::cEnB_Skelet() = default;

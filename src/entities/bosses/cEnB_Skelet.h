@@ -1,5 +1,5 @@
 #pragma once
-#include "cEntity.h"
+#include "entities/cEntity.h"
 
 // A boss that walks its patrol between walls while it attacks.
 class cEnB_Skelet : public cEntity {

@@ -1,6 +1,6 @@
-#include "cEnB_Vedma.h"
+#include "entities/bosses/cEnB_Vedma.h"
 
-#include "cBossPatrol.h"
+#include "entities/bosses/cBossPatrol.h"
 #include "engine/Random.h"
 
 cEnB_Vedma::cEnB_Vedma() = default;

@@ -6,8 +6,8 @@
 // Fixture ids: 3 and 4 side sensors (left, right), 5 bottom, 55 hittable body. Her first
 // joint is driven as a motor when she has exactly two. Sounds "boss_music", "hit", "fall",
 // "l", "th", "c", "f".
-#include "cBossFrame.h"
-#include "cEntity.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
 
 enum eEnB_VedmaStatuse : int {
     VedmaWait = 0,

@@ -1,6 +1,6 @@
-#include "cEnBabaYaga.h"
+#include "entities/bosses/cEnBabaYaga.h"
 
-#include "eTypeObjectInLine.h"
+#include "entities/eTypeObjectInLine.h"
 #include "engine/Random.h"
 
 cEnBabaYaga::cEnBabaYaga() = default;

@@ -3,8 +3,8 @@
 // spiders, then shows itself to cast, and only then can bones hurt it.
 //
 // Animations "unvisible" and "cast"; sounds "boss_music", "hit", "sh", "hd", "c".
-#include "cBossFrame.h"
-#include "cEntity.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
 
 enum eEnBabaYagaStatuse : int {
     BabaYagaWait = 0,

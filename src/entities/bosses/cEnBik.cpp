@@ -1,7 +1,7 @@
-#include "cEnBik.h"
+#include "entities/bosses/cEnBik.h"
 
-#include "cEnBullet.h"
-#include "cPicture.h"
+#include "entities/enemies/cEnBullet.h"
+#include "widgets/cPicture.h"
 #include "engine/Random.h"
 
 cEnBik::cEnBik() = default;

@@ -6,8 +6,8 @@
 // Fixture ids: 3 and 4 side sensors (left, right), 5 bottom, 55 hittable body. Animations
 // "st_left", "st_right", "ustal_left", "ustal_right"; sub-picture 1 its eye, 5 its rage.
 // Sounds "boss_music", "hit", "horn", "fall".
-#include "cBossFrame.h"
-#include "cEntity.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
 
 enum eEnBikStatuse : int {
     BikWait = 0,

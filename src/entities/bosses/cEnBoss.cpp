@@ -1,6 +1,6 @@
-#include "cEnBoss.h"
+#include "entities/bosses/cEnBoss.h"
 
-#include "cEnBullet.h"
+#include "entities/enemies/cEnBullet.h"
 #include "engine/Random.h"
 
 cEnBoss::cEnBoss() = default;

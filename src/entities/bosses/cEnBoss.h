@@ -5,8 +5,8 @@
 //
 // Fixture ids: its body is hittable everywhere. Clip steps "green_move", "green_ustal" and
 // "green_damage"; sounds "boss_music", "hit", "horn", "fall".
-#include "cBossFrame.h"
-#include "cEntity.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
 
 enum eEnBossStatuse : int {
     BossWait = 0,

@@ -1,6 +1,6 @@
-#include "cEnBossTwo.h"
+#include "entities/bosses/cEnBossTwo.h"
 
-#include "eTypeObjectInLine.h"
+#include "entities/eTypeObjectInLine.h"
 #include "engine/Random.h"
 
 cEnBossTwo::cEnBossTwo() = default;

@@ -3,8 +3,8 @@
 // at the skull. Bones hurt it while it flies; after a few of them it spins, dropping swords.
 //
 // Picture frames: 0 flying, 1 about to spit. Sounds "boss_music", "hit", "f", "t".
-#include "cBossFrame.h"
-#include "cEntity.h"
+#include "entities/bosses/cBossFrame.h"
+#include "entities/cEntity.h"
 
 enum eEnBossTwoStatuse : int {
     BossTwoWait = 0,

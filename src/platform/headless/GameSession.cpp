@@ -1,4 +1,4 @@
-#include "GameSession.h"
+#include "platform/headless/GameSession.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <chrono>
 #include <fstream>
 
-#include "cAppDelegate.h"
-#include "cDesktopBridge.h"
-#include "cRecordingBridge.h"
+#include "app/cAppDelegate.h"
+#include "platform/headless/cDesktopBridge.h"
+#include "platform/headless/cRecordingBridge.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
-#include "InputScript.h"
-#include "RunOptions.h"
-#include "WavStreamWriter.h"
+#include "platform/headless/HeadlessAudioEngine.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/RunOptions.h"
+#include "platform/headless/WavStreamWriter.h"
 #include "engine/Renderer.h"
 
 class cDesktopBridge;

@@ -1,4 +1,4 @@
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PathTrace.h"
+#include "platform/headless/PathTrace.h"
 #include "engine/Renderer.h"
 #include "engine/Types.h"
 

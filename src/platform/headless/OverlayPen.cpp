@@ -1,4 +1,4 @@
-#include "OverlayPen.h"
+#include "platform/headless/OverlayPen.h"
 
 #include <cmath>
 

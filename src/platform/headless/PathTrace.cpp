@@ -1,7 +1,7 @@
-#include "PathTrace.h"
+#include "platform/headless/PathTrace.h"
 
-#include "cBoard.h"
-#include "cEntity.h"
+#include "board/cBoard.h"
+#include "entities/cEntity.h"
 
 namespace {
 

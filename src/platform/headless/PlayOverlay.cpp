@@ -1,13 +1,13 @@
-#include "PlayOverlay.h"
+#include "platform/headless/PlayOverlay.h"
 
 #include <algorithm>
 #include <sstream>
 #include <vector>
 
-#include "OverlayPen.h"
-#include "ShapeOverlay.h"
-#include "cBoard.h"
-#include "cGameRoot.h"
+#include "platform/headless/OverlayPen.h"
+#include "platform/headless/ShapeOverlay.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 

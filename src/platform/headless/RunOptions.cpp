@@ -1,4 +1,4 @@
-#include "RunOptions.h"
+#include "platform/headless/RunOptions.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "ShapeOverlay.h"
+#include "platform/headless/ShapeOverlay.h"
 
 #include <cmath>
 #include <vector>

@@ -4,7 +4,7 @@
 // in their own colour, the centre of each body, and every joint as a line between its anchors.
 #include <box2d/box2d.h>
 
-#include "OverlayPen.h"
+#include "platform/headless/OverlayPen.h"
 #include "engine/Types.h"
 
 class ShapeOverlay {

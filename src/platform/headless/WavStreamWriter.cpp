@@ -1,4 +1,4 @@
-#include "WavStreamWriter.h"
+#include "platform/headless/WavStreamWriter.h"
 
 #include "engine/PcmClip.h"
 

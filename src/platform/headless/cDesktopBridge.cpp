@@ -1,7 +1,7 @@
-#include "cDesktopBridge.h"
+#include "platform/headless/cDesktopBridge.h"
 
-#include "cAdsCallbacks.h"
-#include "cKivadsAndroidAdmob.h"
+#include "services/cAdsCallbacks.h"
+#include "services/cKivadsAndroidAdmob.h"
 
 bool cDesktopBridge::SimAd::tick(float dt) {
     if (untilReady < 0.f) return false;

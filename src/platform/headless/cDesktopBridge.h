@@ -5,7 +5,7 @@
 // gives its reward two seconds later. Every other call succeeds and does nothing.
 #include <cstdio>
 
-#include "cPlatformBridge.h"
+#include "core/cPlatformBridge.h"
 
 class cDesktopBridge : public cPlatformBridge {
 public:

@@ -1,6 +1,6 @@
-#include "cRecordingBridge.h"
+#include "platform/headless/cRecordingBridge.h"
 
-#include "JsonText.h"
+#include "platform/headless/JsonText.h"
 
 void cRecordingBridge::write(const std::string& className, const std::string& method,
                              const std::vector<std::string>& args) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cPlatformBridge.h"
+#include "core/cPlatformBridge.h"
 
 class cRecordingBridge : public cPlatformBridge {
 public:

@@ -1,7 +1,7 @@
-#include "cJniAssetReader.h"
+#include "platform/jni/cJniAssetReader.h"
 
-#include "cJniBridge.h"
-#include "cJniClasses.h"
+#include "platform/jni/cJniBridge.h"
+#include "platform/jni/cJniClasses.h"
 
 namespace {
 

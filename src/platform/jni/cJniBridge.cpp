@@ -1,8 +1,8 @@
-#include "cJniBridge.h"
+#include "platform/jni/cJniBridge.h"
 
 #include <cstdint>
 
-#include "cAdsCallbacks.h"
+#include "services/cAdsCallbacks.h"
 
 namespace {
 

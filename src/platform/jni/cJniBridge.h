@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "cPlatformBridge.h"
+#include "core/cPlatformBridge.h"
 
 class cJniBridge : public cPlatformBridge {
 public:

@@ -1,4 +1,4 @@
-#include "cJniBridgeHolder.h"
+#include "platform/jni/cJniBridgeHolder.h"
 
 #include <utility>
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "cJniBridge.h"
-#include "cPlatformBridge.h"
+#include "platform/jni/cJniBridge.h"
+#include "core/cPlatformBridge.h"
 
 class cJniBridgeHolder : public cPlatformBridge {
 public:

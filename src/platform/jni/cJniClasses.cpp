@@ -1,7 +1,7 @@
-#include "cJniClasses.h"
+#include "platform/jni/cJniClasses.h"
 
-#include "cKivVibrate.h"
-#include "cKivadsAndroidAdmob.h"
+#include "services/cKivVibrate.h"
+#include "services/cKivadsAndroidAdmob.h"
 
 const char* const cJniClasses::kServiceClasses[] = {cKivadsAndroidAdmob::kAdsClass, "KivFireBase",
                                                     cKivVibrate::kConsentClass, cKivVibrate::kMainActivityClass};

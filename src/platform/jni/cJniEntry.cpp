@@ -1,13 +1,13 @@
-#include "cJniEntry.h"
+#include "platform/jni/cJniEntry.h"
 
 #include <mutex>
 
-#include "cAdsCallbacks.h"
-#include "cJniBridge.h"
-#include "cJniBridgeHolder.h"
-#include "cJniClasses.h"
-#include "cJniGame.h"
-#include "cKivadsAndroidAdmob.h"
+#include "services/cAdsCallbacks.h"
+#include "platform/jni/cJniBridge.h"
+#include "platform/jni/cJniBridgeHolder.h"
+#include "platform/jni/cJniClasses.h"
+#include "platform/jni/cJniGame.h"
+#include "services/cKivadsAndroidAdmob.h"
 
 namespace {
 // Loads and unloads come from Java threads; one at a time.

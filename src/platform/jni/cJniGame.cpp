@@ -1,14 +1,14 @@
-#include "cJniGame.h"
+#include "platform/jni/cJniGame.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "cAdsCallbacks.h"
-#include "cAppDelegate.h"
-#include "cJniAssetReader.h"
-#include "cJniBridge.h"
+#include "services/cAdsCallbacks.h"
+#include "app/cAppDelegate.h"
+#include "platform/jni/cJniAssetReader.h"
+#include "platform/jni/cJniBridge.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"

@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 #include "engine/Renderer.h"
 
 class cJniAssetReader;

@@ -1,4 +1,4 @@
-#include "KeyHolds.h"
+#include "platform/sdl/KeyHolds.h"
 
 bool KeyHolds::isDown(const std::string& key) const {
     auto it = holds_.lower_bound({key, INT64_MIN});

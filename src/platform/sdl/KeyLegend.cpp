@@ -1,4 +1,4 @@
-#include "KeyLegend.h"
+#include "platform/sdl/KeyLegend.h"
 
 #include <algorithm>
 

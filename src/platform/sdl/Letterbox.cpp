@@ -1,4 +1,4 @@
-#include "Letterbox.h"
+#include "platform/sdl/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "LevelWatcher.h"
+#include "platform/sdl/LevelWatcher.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "SdlAudioEngine.h"
+#include "platform/sdl/SdlAudioEngine.h"
 
 #include <SDL.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessAudioEngine.h"
+#include "platform/headless/HeadlessAudioEngine.h"
 #include "engine/Mixer.h"
 
 class SdlAudioEngine : public engine::AudioEngine {

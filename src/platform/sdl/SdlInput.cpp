@@ -1,6 +1,6 @@
-#include "SdlInput.h"
+#include "platform/sdl/SdlInput.h"
 
-#include "SdlKeyMap.h"
+#include "platform/sdl/SdlKeyMap.h"
 #include "engine/Director.h"
 
 SdlInput::~SdlInput() {

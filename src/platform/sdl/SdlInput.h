@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "InputScript.h"
-#include "KeyHolds.h"
-#include "Letterbox.h"
+#include "platform/headless/InputScript.h"
+#include "platform/sdl/KeyHolds.h"
+#include "platform/sdl/Letterbox.h"
 
 class SdlInput {
 public:

@@ -1,4 +1,4 @@
-#include "SdlKeyMap.h"
+#include "platform/sdl/SdlKeyMap.h"
 
 const char* SdlKeyMap::forKeycode(SDL_Keycode key) {
     switch (key) {

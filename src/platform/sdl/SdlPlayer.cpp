@@ -1,17 +1,17 @@
-#include "SdlPlayer.h"
+#include "platform/sdl/SdlPlayer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
-#include "GameSession.h"
-#include "cAppDelegate.h"
-#include "cBoard.h"
-#include "cGameRoot.h"
-#include "cLint.h"
-#include "cLintReport.h"
-#include "cProfile.h"
+#include "platform/headless/GameSession.h"
+#include "app/cAppDelegate.h"
+#include "board/cBoard.h"
+#include "app/cGameRoot.h"
+#include "lint/cLint.h"
+#include "lint/cLintReport.h"
+#include "profile/cProfile.h"
 #include "engine/FileUtils.h"
 
 SdlPlayer::SdlPlayer(const RunOptions& options) : options_(options) {}

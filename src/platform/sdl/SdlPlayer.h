@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "InputScript.h"
-#include "RunOptions.h"
-#include "KeyLegend.h"
-#include "LevelWatcher.h"
-#include "PlayOverlay.h"
-#include "SdlAudioEngine.h"
-#include "SdlInput.h"
-#include "SdlWindow.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/RunOptions.h"
+#include "platform/sdl/KeyLegend.h"
+#include "platform/sdl/LevelWatcher.h"
+#include "platform/headless/PlayOverlay.h"
+#include "platform/sdl/SdlAudioEngine.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 
 class GameSession;
 

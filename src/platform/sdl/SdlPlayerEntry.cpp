@@ -1,7 +1,7 @@
 // The entry point of the egg-sdl module: `egg play` loads the module (and with it SDL2 and
 // SDL2_mixer) only when it opens a window, so `egg run` and `egg lint` never load SDL.
-#include "SdlPlayer.h"
-#include "SdlPlayerLoader.h"
+#include "platform/sdl/SdlPlayer.h"
+#include "platform/sdl/SdlPlayerLoader.h"
 
 // Returns 1 when the window opened and the session ran (its exit status in `status`), 0 when
 // no window could be opened (the reason in `error`), -1 when the caller was built against

@@ -1,4 +1,4 @@
-#include "SdlPlayerLoader.h"
+#include "platform/sdl/SdlPlayerLoader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

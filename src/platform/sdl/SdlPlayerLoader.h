@@ -4,7 +4,7 @@
 // no SDL library.
 #include <string>
 
-#include "RunOptions.h"
+#include "platform/headless/RunOptions.h"
 
 class SdlPlayerLoader {
 public:

@@ -1,4 +1,4 @@
-#include "SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
 

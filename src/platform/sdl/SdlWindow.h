@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Letterbox.h"
+#include "platform/sdl/Letterbox.h"
 #include "engine/Renderer.h"
 
 class SdlWindow {

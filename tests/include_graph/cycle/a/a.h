@@ -1,0 +1,2 @@
+#include "b/b.h"
+#pragma once
