@@ -5,7 +5,12 @@
 //    filtering) in alternation within one run; reports the median times and their ratio
 //    (render_vs_sdl_soft_ratio = SDL time / our time).
 //  - BM_LevelFrame: three full-screen repeating parallax layers scrolled by fractions of a
-//    texel plus 200 sprites, the load of a level frame (render_level_frame_ms).
+//    texel plus 200 sprites (render_level_frame_ms). The layers are drawn at one texel per
+//    pixel, which shipped levels never do: bench_frames measures those.
+//  - BM_ScaledLayersVsSdlSoft: the shipped sky and hill textures drawn as a level draws
+//    them, scaled (1.3 texels per pixel) and alpha blended, into a 1334 x 750 frame by our
+//    renderer and by SDL2's software renderer (linear filtering), alternating within one
+//    run; medians and render_vs_sdl_soft_scaled_layers_ratio = SDL time / our time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "engine/AutoreleasePool.h"
+#include "engine/ImageIO.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -259,6 +265,155 @@ void BM_LevelFrame(benchmark::State& state) {
     for (Texture2D* t : layers) t->release();
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The scaled-layers scene: a stretched sky and two rows of hill tiles, as rectangles in
+// frame pixels (y down) with the texture each shows whole.
+struct LayerQuad {
+    int texture;  // 0 sky, 1 far hills, 2 near hills
+    float x, y, w, h;
+};
+
+std::vector<LayerQuad> layerQuads() {
+    std::vector<LayerQuad> q;
+    q.push_back({0, 0.f, 0.f, float(kW), float(kH)});
+    const float s = 1.f / 1.3f;  // 1.3 texels per pixel
+    for (int layer = 1; layer <= 2; ++layer) {
+        const float tw = 512.f * s, th = 256.f * s;
+        const float y = float(kH) - th - (layer == 1 ? 140.f : 20.f);
+        const float x0 = layer == 1 ? -37.3f : -151.7f;  // scrolled by fractions of a pixel
+        for (float x = x0; x < float(kW); x += tw) q.push_back({layer, x, y, tw, th});
+    }
+    return q;
+}
+
+const char* const kLayerFiles[3] = {"bg_sky.png", "bg_hills_far.png", "bg_hills_near.png"};
+
+bool loadLayer(int i, engine::Image& img) {
+    return ImageIO::load(std::string(EGG_SOURCE_DIR) + "/content/hd/textures/" + kLayerFiles[i], img);
+}
+
+struct OurLayers {
+    Texture2D* tex[3] = {nullptr, nullptr, nullptr};
+    Node* root = nullptr;
+    Renderer renderer;
+    Frame frame;
+    AffineTransform designToFrame;
+    bool ok = true;
+
+    OurLayers() {
+        for (int i = 0; i < 3; ++i) {
+            engine::Image img;
+            tex[i] = new Texture2D();
+            ok = ok && loadLayer(i, img) && tex[i]->initWithPixels(img.width, img.height, std::move(img.rgba));
+        }
+        root = new Node();
+        for (const LayerQuad& q : layerQuads()) {
+            Sprite* s = Sprite::createWithTexture(tex[q.texture]);
+            s->setAnchorPoint(Vec2(0, 0));
+            s->setScaleX(q.w / float(tex[q.texture]->getPixelsWide()));
+            s->setScaleY(q.h / float(tex[q.texture]->getPixelsHigh()));
+            s->setPosition(q.x, float(kH) - q.y - q.h);
+            root->addChild(s);
+        }
+        AutoreleasePool::current().clear();
+        frame.resize(kW, kH);
+        designToFrame.d = -1.f;
+        designToFrame.ty = float(kH);
+    }
+    ~OurLayers() {
+        root->release();
+        for (Texture2D* t : tex) t->release();
+    }
+    void draw() {
+        renderer.renderScene(root, frame, designToFrame, Color4B(0, 0, 0, 255));
+        benchmark::DoNotOptimize(frame.rgba.data());
+    }
+};
+
+#ifdef EGG_BENCH_SDL
+struct SdlLayers {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* tex[3] = {nullptr, nullptr, nullptr};
+    std::vector<LayerQuad> quads = layerQuads();
+
+    SdlLayers() {
+        target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        for (int i = 0; i < 3 && renderer; ++i) {
+            engine::Image img;
+            if (!loadLayer(i, img)) continue;
+            SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32,
+                                                                  img.width * 4, SDL_PIXELFORMAT_RGBA32);
+            if (!src) continue;
+            tex[i] = SDL_CreateTextureFromSurface(renderer, src);
+            SDL_FreeSurface(src);
+            if (tex[i]) {
+                SDL_SetTextureBlendMode(tex[i], SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex[i], SDL_ScaleModeLinear);
+            }
+        }
+    }
+    ~SdlLayers() {
+        for (SDL_Texture* t : tex)
+            if (t) SDL_DestroyTexture(t);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+    bool ok() const { return tex[0] && tex[1] && tex[2]; }
+    void draw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const LayerQuad& q : quads) {
+            const SDL_FRect dst{q.x, q.y, q.w, q.h};
+            SDL_RenderCopyF(renderer, tex[q.texture], nullptr, &dst);
+        }
+        SDL_RenderPresent(renderer);
+        benchmark::DoNotOptimize(target->pixels);
+    }
+};
+#endif
+
+void BM_ScaledLayersVsSdlSoft(benchmark::State& state) {
+    OurLayers ours;
+    if (!ours.ok) {
+        state.SkipWithError("shipped layer textures not found");
+        return;
+    }
+    ours.draw();
+#ifdef EGG_BENCH_SDL
+    SdlLayers sdl;
+    if (!sdl.ok()) {
+        state.SkipWithError("SDL software renderer unavailable");
+        return;
+    }
+    sdl.draw();
+#endif
+    if (const char* dir = std::getenv("EGG_BENCH_DUMP")) {
+        ours.frame.savePNG(std::string(dir) + "/layers_ours.png");
+#ifdef EGG_BENCH_SDL
+        Frame theirs;
+        theirs.resize(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&theirs.rgba[size_t(y) * kW * 4], static_cast<const uint8_t*>(sdl.target->pixels) + y * sdl.target->pitch,
+                        size_t(kW) * 4);
+        theirs.savePNG(std::string(dir) + "/layers_sdl.png");
+#endif
+    }
+    std::vector<double> ourMs, sdlMs;
+    for (auto _ : state) {
+        ourMs.push_back(timeMs([&] { ours.draw(); }));
+#ifdef EGG_BENCH_SDL
+        sdlMs.push_back(timeMs([&] { sdl.draw(); }));
+#endif
+    }
+    state.counters["render_scaled_layers_ms"] = median(ourMs);
+#ifdef EGG_BENCH_SDL
+    state.counters["sdl_soft_scaled_layers_ms"] = median(sdlMs);
+    state.counters["render_vs_sdl_soft_scaled_layers_ratio"] = median(sdlMs) / median(ourMs);
+#endif
+}
+BENCHMARK(BM_ScaledLayersVsSdlSoft)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -27,6 +27,8 @@ void cAppDelegate::applicationDidFinishLaunching() {
     std::vector<std::string> searchPaths{"hd"};
     if (frame.height < 480.f) searchPaths.push_back("hd");
     engine::FileUtils::getInstance().setSearchPaths(searchPaths);
+    // The menus and levels draw from this folder: decode it in the background from now on.
+    engine::TextureCache::getInstance().prefetchFolder("textures");
     director.setContentScaleFactor(750.f / 750.f);
     director.setDesignResolutionSize(1334.f, 750.f, engine::ResolutionPolicy::FixedHeight);
     director.setAnimationInterval(1.0 / 60.0);

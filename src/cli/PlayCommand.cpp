@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "DrawingOptions.h"
 #include "HeadlessDemo.h"
 #include "RunOptions.h"
 #ifdef EGG_HAVE_SDL
@@ -43,8 +44,8 @@ int playCommand(int argc, char** argv, const char* commonOptions) {
             std::printf(
                 "usage: egg play [options]\n\nPlays the game in a window, paced to 60 frames per second. Without a\n"
                 "display it runs the headless demo: the first level played from its solution, a\n"
-                "screenshot every second in out/demo/, and a summary.\n\n%s%s",
-                commonOptions, kPlayOptions);
+                "screenshot every second in out/demo/, and a summary.\n\n%s%s%s",
+                commonOptions, kDrawingOptionsHelp, kPlayOptions);
             return 0;
         }
     RunOptions options = RunOptions::defaults(EGG_DEFAULT_CONTENT);
@@ -54,6 +55,7 @@ int playCommand(int argc, char** argv, const char* commonOptions) {
         std::fprintf(stderr, "egg play: %s (see egg play --help)\n", error.c_str());
         return 2;
     }
+    applyDrawingDefaults(options, false);
     if (!options.seedGiven) options.seed = uint32_t(std::time(nullptr));
     if (!options.nowGiven) {
         // Fixed now, so that a recording can name it.

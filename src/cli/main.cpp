@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "DrawingOptions.h"
 #include "GameSession.h"
 #include "LintCommand.h"
 #include "PlayCommand.h"
@@ -50,7 +51,8 @@ bool wantsHelp(int argc, char** argv, int first) {
 
 int runCommand(int argc, char** argv) {
     if (wantsHelp(argc, argv, 2)) {
-        std::printf("usage: egg run [options]\n\nRuns the game headless with a fixed frame time of 1/60 s.\n\n%s", kRunOptions);
+        std::printf("usage: egg run [options]\n\nRuns the game headless with a fixed frame time of 1/60 s.\n\n%s%s", kRunOptions,
+                    kDrawingOptionsHelp);
         return 0;
     }
     RunOptions options = RunOptions::defaults(EGG_DEFAULT_CONTENT);
@@ -59,6 +61,7 @@ int runCommand(int argc, char** argv) {
         std::fprintf(stderr, "egg run: %s (see egg run --help)\n", error.c_str());
         return 2;
     }
+    applyDrawingDefaults(options, true);
     GameSession session(options);
     if (int status = session.start(error)) {
         std::fprintf(stderr, "egg run: %s\n", error.c_str());

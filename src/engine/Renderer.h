@@ -1,47 +1,34 @@
 #pragma once
-// The software renderer: nodes submit textured quads during a visit; render() stable-sorts
-// them by global z and rasterises them into an RGBA frame with the blend factors.
+// The renderer: nodes submit textured quads during a visit; render() stable-sorts them by
+// global z into the frame's draw list and hands that to the software rasteriser, which
+// draws it into an RGBA frame with the blend factors. The sorted draw list (commands() in
+// the order of drawList()) is all a drawing backend needs.
 //
-// Rasterising: a quad is an affine-transformed parallelogram (or, when its corners or
-// texture coordinates are not affine, the two triangles BL-BR-TL and BR-TR-TL). A pixel is
-// covered when its centre lies inside; left and top edges are inclusive, right and bottom
-// edges exclusive, so quads that share an edge never draw a pixel twice. The texture is
-// sampled with its filter (the min filter when minified) and wrap modes; the texel is
-// multiplied by the quad colour, then blended with the GL factors (an unknown factor makes
-// the quad use the default alpha blending). No memory is allocated per frame once the
-// command list has reached its size.
+// With more than one thread the frame is cut into bands of rows, drawn by a small fixed
+// pool; every band is clipped, nothing is shifted, so the frame is byte for byte the one a
+// single thread draws. No memory is allocated per frame once the command list has reached
+// its size.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Frame.h"
+#include "engine/QuadCommand.h"
+#include "engine/SoftRasteriser.h"
 #include "engine/Types.h"
 
 namespace engine {
-class Texture2D;
 class Node;
-
-// An RGBA8 picture, rows top to bottom.
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    void resize(int w, int h);
-    void clear(const Color4B& c);
-    Color4B pixel(int x, int y) const;
-    bool savePNG(const std::string& path) const;
-};
-
-struct QuadCommand {
-    float globalZ = 0.f;
-    uint32_t order = 0;
-    const Texture2D* texture = nullptr;  // null: a flat-coloured quad (the caller keeps it alive)
-    Vec2 pos[4];  // world (design) space: BL, BR, TL, TR
-    Vec2 uv[4];   // texture units
-    Color4B color;
-    BlendFunc blend;
-};
+class RenderThreadPool;
 
 class Renderer {
 public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     // Starts collecting a frame whose design space maps to `frame` with this transform.
     void begin(const AffineTransform& designToFrame);
     void addQuad(const QuadCommand& cmd);
@@ -53,13 +40,29 @@ public:
                      const Color4B& clear = Color4B(0, 0, 0, 255));
     size_t commandCount() const { return commands_.size(); }
     const std::vector<QuadCommand>& commands() const { return commands_; }
+    // Indices into commands(), back to front, as the last render() drew them.
+    const std::vector<uint32_t>& drawList() const { return sorted_; }
+
+    // Threads drawing a frame (1: the calling thread alone). Clamped to 1..kMaxThreads.
+    void setThreads(int threads);
+    int threads() const { return threads_; }
+    static constexpr int kMaxThreads = 64;
 
 private:
-    void rasterise(Frame& frame, const QuadCommand& cmd) const;
+    void sortCommands();
+    static void drawBandTask(void* self, int band, int worker);
 
     AffineTransform designToFrame_;
     std::vector<QuadCommand> commands_;
     std::vector<uint32_t> sorted_;
+    SoftRasteriser rasteriser_;
+    std::vector<SoftRasteriser::Scratch> scratch_;  // one per thread
+    std::unique_ptr<RenderThreadPool> pool_;
+    int threads_ = 1;
+    // The frame being drawn by the bands.
+    Frame* target_ = nullptr;
+    Color4B clear_;
+    int bands_ = 1;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "cAppDelegate.h"
@@ -31,6 +32,7 @@ GameSession::~GameSession() {
     engine::AudioEngine::install(nullptr);
     cPlatformBridge::install(nullptr);
     if (eventsFile_) std::fclose(eventsFile_);
+    if (frameTimesFile_) std::fclose(frameTimesFile_);
 }
 
 int GameSession::start(std::string& error) {
@@ -57,6 +59,13 @@ int GameSession::start(std::string& error) {
         }
         audio_.setMixSink([this](const int16_t* frames, size_t count) { mixFile_.write(frames, count); });
     }
+    if (!options_.frameTimes.empty()) {
+        frameTimesFile_ = std::fopen(options_.frameTimes.c_str(), "wb");
+        if (!frameTimesFile_) {
+            error = "cannot write frame times file " + options_.frameTimes;
+            return 1;
+        }
+    }
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setContentRoot(options_.content);
     files.setWritablePath(options_.save);
@@ -79,6 +88,7 @@ int GameSession::start(std::string& error) {
 
     engine::Director::getInstance().reset();
     engine::Director::getInstance().setFrameSize(float(options_.width), float(options_.height));
+    engine::Director::getInstance().getRenderer().setThreads(options_.threads > 0 ? options_.threads : 1);
     cAppDelegate::applicationDidFinishLaunching();
     levelPending_ = options_.world > 0;
     return 0;
@@ -121,15 +131,32 @@ void GameSession::startPendingLevel(long frame) {
 
 void GameSession::render(engine::Frame& frame) { engine::Director::getInstance().renderFrame(frame); }
 
-void GameSession::takeShotsFor(long frame) {
-    for (const auto& [n, file] : options_.shots) {
-        if (n != frame) continue;
-        render(frame_);
-        frame_.savePNG(file);
-    }
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+double GameSession::drawFrameFor(long frame) {
+    bool shot = false;
+    for (const auto& s : options_.shots) shot = shot || s.first == frame;
+    if (!shot && !options_.drawEveryFrame) return 0.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    render(frame_);
+    const double ms = msSince(t0);
+    for (const auto& [n, file] : options_.shots)
+        if (n == frame) frame_.savePNG(file);
+    return ms;
+}
+
+void GameSession::writeFrameTime(long frame, double updateMs, double drawMs) {
+    if (frameTimesFile_) std::fprintf(frameTimesFile_, "%ld %.3f %.3f\n", frame, updateMs, drawMs);
 }
 
 bool GameSession::runFrame(long frame, float dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     if (recorder_) recorder_->setFrame(frame);
     startPendingLevel(frame);
     applyInputFor(frame);
@@ -137,7 +164,8 @@ bool GameSession::runFrame(long frame, float dt) {
     engine::Director::getInstance().mainLoop(dt);
     if (engine::Director::getInstance().isAnimating()) desktop_->advance(dt);
     ++framesRun_;
-    takeShotsFor(frame);
+    const double updateMs = msSince(t0);
+    writeFrameTime(frame, updateMs, drawFrameFor(frame));
     return !engine::Director::getInstance().isEndRequested();
 }
 

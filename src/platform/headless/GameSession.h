@@ -52,7 +52,10 @@ public:
 
 private:
     void applyInputFor(long frame);
-    void takeShotsFor(long frame);
+    // Draws frame `frame` when it is to be drawn (every frame, or a shot frame) and saves its
+    // shots; returns the milliseconds spent drawing (0 when not drawn).
+    double drawFrameFor(long frame);
+    void writeFrameTime(long frame, double updateMs, double drawMs);
     void startPendingLevel(long frame);
 
     RunOptions options_;
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<cRecordingBridge> recorder_;
     std::FILE* eventsFile_ = nullptr;
     WavStreamWriter mixFile_;
+    std::FILE* frameTimesFile_ = nullptr;
     std::vector<InputEvent> input_;
     size_t nextInput_ = 0;
     bool quit_ = false;

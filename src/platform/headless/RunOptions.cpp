@@ -79,8 +79,37 @@ RunOptions RunOptions::defaults(const std::string& shippedContent) {
     return o;
 }
 
+int RunOptions::parseDrawingOption(int argc, char** argv, int& i, bool isRun, std::string& error) {
+    const std::string opt = argv[i];
+    if (opt == "--draw-every-frame" && isRun) {
+        drawEveryFrame = true;
+        return 1;
+    }
+    if (opt != "--threads" && opt != "--frame-times") return 0;
+    if (i + 1 >= argc) {
+        error = "option " + opt + " needs a value";
+        return -1;
+    }
+    const std::string v = argv[++i];
+    if (opt == "--frame-times") {
+        frameTimes = v;
+        return 1;
+    }
+    long long n = 0;
+    if (!parseLong(v, n) || n < 1 || n > 64) {
+        error = "bad thread count '" + v + "' (1 to 64)";
+        return -1;
+    }
+    threads = int(n);
+    return 1;
+}
+
 bool RunOptions::parse(int argc, char** argv, int first, bool isRun, std::string& error) {
     for (int i = first; i < argc; ++i) {
+        if (const int drawing = parseDrawingOption(argc, argv, i, isRun, error)) {
+            if (drawing < 0) return false;
+            continue;
+        }
         const std::string opt = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {

@@ -21,6 +21,11 @@ struct RunOptions {
     std::vector<std::pair<long, std::string>> shots;
     bool consent = true;
     bool adsSim = false;
+    // Drawing: renderer threads (0: the command's default), render every frame (run), and a
+    // file of per-frame timings.
+    int threads = 0;
+    bool drawEveryFrame = false;
+    std::string frameTimes;
 
     // Defaults from the environment: $EGG_CONTENT, $XDG_DATA_HOME or ~/.local/share, $LANG.
     static RunOptions defaults(const std::string& shippedContent);
@@ -31,4 +36,9 @@ struct RunOptions {
     // Every path option made absolute against the current folder, so that nothing later
     // takes a relative one for a name under the content root.
     void resolvePaths();
+
+private:
+    // The drawing options (--threads, --draw-every-frame, --frame-times) at argv[i]; may take
+    // argv[i + 1]. 1: parsed, 0: not one of them, -1: bad (with a message).
+    int parseDrawingOption(int argc, char** argv, int& i, bool isRun, std::string& error);
 };
