@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "BackendChoice.h"
 #include "DrawingOptions.h"
 #include "GameSession.h"
 #include "LintCommand.h"
@@ -62,7 +63,9 @@ int runCommand(int argc, char** argv) {
         return 2;
     }
     applyDrawingDefaults(options, true);
+    BackendChoice backend;
     GameSession session(options);
+    session.setRenderBackend(backend.start(options.renderer, "egg run"));
     if (int status = session.start(error)) {
         std::fprintf(stderr, "egg run: %s\n", error.c_str());
         return status;
