@@ -301,12 +301,16 @@ bool GlesRenderer::drawFrame(const engine::DrawList& list, int width, int height
         const double d1x = double(p[1].x) - p[0].x, d1y = double(p[1].y) - p[0].y;
         const double d2x = double(p[2].x) - p[0].x, d2y = double(p[2].y) - p[0].y;
         const double det = d1x * d2y - d1y * d2x;
-        float shiftU = 0.f, shiftV = 0.f;
+        // The software renderer rounds texel coordinates to 1/65536 before taking the texel
+        // below them, so a sample exactly on a texel boundary takes the texel to its right or
+        // below; a small push the same way makes GL's float coordinates do the same.
+        float shiftU = tex ? kTexelPush / float(tex->getPixelsWide()) : 0.f;
+        float shiftV = tex ? kTexelPush / float(tex->getPixelsHigh()) : 0.f;
         if (tex && std::fabs(det) > 1e-9) {
             const double e = -double(kEdgeNudge);  // the move of every corner, in x and in y
             const double a = (e * d2y - e * d2x) / det, b = (d1x * e - d1y * e) / det;
-            shiftU = float(a * (double(uv[1].x) - uv[0].x) + b * (double(uv[2].x) - uv[0].x));
-            shiftV = float(a * (double(uv[1].y) - uv[0].y) + b * (double(uv[2].y) - uv[0].y));
+            shiftU += float(a * (double(uv[1].x) - uv[0].x) + b * (double(uv[2].x) - uv[0].x));
+            shiftV += float(a * (double(uv[1].y) - uv[0].y) + b * (double(uv[2].y) - uv[0].y));
         }
         Vertex* v = &vertices_[size_t(batchQuads_) * 4];
         for (int i = 0; i < 4; ++i) {

@@ -58,6 +58,8 @@ public:
     static constexpr int kMaxBatchQuads = 16384;
     // How far every quad is moved up and left, in pixels (a step of the GL sub-pixel grid).
     static constexpr float kEdgeNudge = 1.f / 256.f;
+    // How far texture coordinates are pushed right and down, in texels.
+    static constexpr float kTexelPush = 1.f / 1024.f;
 
 private:
     struct Vertex {
