@@ -237,6 +237,33 @@ TEST_F(PlayWindow, WindowShowsTheRenderedFrame) {
     EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.02) << diff;
 }
 
+// With --renderer gles the GPU (Mesa's llvmpipe on the X server) draws the window from the
+// draw list; the window shows the frame the software renderer shoots, and says nothing about
+// drawing in software.
+TEST_F(PlayWindow, GlesWindowShowsTheRenderedFrame) {
+    if (!onPath("import") || !onPath("compare")) GTEST_SKIP() << "ImageMagick is not installed";
+    TempDir dir("egg_play");
+    const std::string shot = (dir.path() / "frame.png").string();
+    const std::string grab = (dir.path() / "window.png").string();
+    const std::string log = (dir.path() / "play.log").string();
+    const pid_t pid = spawn(playArgs((dir.path() / "save").string(),
+                                     {"--renderer", "gles", "--frames", "240", "--shot", "150:" + shot}),
+                            env, dir.str(), log);
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log);
+    shell("sleep 3");  // about frame 180: the main menu stands still
+    shell(x.env() + "import -window " + window + " " + shellQuote(grab));
+    EXPECT_EQ(waitExit(pid, 30), 0) << readFile(log);
+    ASSERT_TRUE(fs::exists(shot)) << readFile(log);
+    ASSERT_TRUE(fs::exists(grab));
+    EXPECT_EQ(readFile(log).find("drawing in software"), std::string::npos) << readFile(log);
+    const std::string size = shell("identify -format '%wx%h' " + shellQuote(grab));
+    EXPECT_EQ(size, "1334x750") << "the window holds the frame unscaled on a 1600x1000 screen";
+    const std::string diff = shell("compare -metric RMSE " + shellQuote(shot) + " " + shellQuote(grab) +
+                                   " null: 2>&1 | sed 's/.*(\\(.*\\))/\\1/'");
+    EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.02) << diff;
+}
+
 TEST_F(PlayWindow, PacedToSixtyFramesASecond) {
     TempDir dir("egg_play");
     const std::string log = (dir.path() / "play.log").string();

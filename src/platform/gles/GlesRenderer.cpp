@@ -164,6 +164,15 @@ bool GlesRenderer::init(std::string& error) {
     return true;
 }
 
+void GlesRenderer::setWindowPlace(int windowWidth, int windowHeight, int x, int y, int width, int height) {
+    windowW_ = windowWidth;
+    windowH_ = windowHeight;
+    placeX_ = x;
+    placeY_ = y;
+    placeW_ = width;
+    placeH_ = height;
+}
+
 bool GlesRenderer::ensureTarget(int width, int height) {
     if (target_ == Target::Window) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -211,14 +220,28 @@ bool GlesRenderer::drawFrame(const engine::DrawList& list, int width, int height
     if (!ensureTarget(width, height)) return false;
     textures_->beginFrame();
 
-    glViewport(0, 0, width, height);
     glDisable(GL_DITHER);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    int vx = 0, vy = 0, vw = width, vh = height;
+    if (target_ == Target::Window && placeW_ > 0 && placeH_ > 0) {
+        // Black bars around the frame's place; GL counts window rows from the bottom.
+        glViewport(0, 0, windowW_, windowH_);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        vx = placeX_;
+        vy = windowH_ - placeY_ - placeH_;
+        vw = placeW_;
+        vh = placeH_;
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glViewport(vx, vy, vw, vh);
     glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, clear.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glUseProgram(program_);
     // Frame pixels to clip space. Offscreen, frame row 0 is the framebuffer's first row (what
@@ -328,9 +351,11 @@ bool GlesRenderer::drawFrame(const engine::DrawList& list, int width, int height
     flush();
 
     if (readback) {
+        // A window's frame is read where it is drawn, when it is drawn unscaled.
+        if (vw != width || vh != height) return false;
         if (readback->width != width || readback->height != height) readback->resize(width, height);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readback->rgba.data());
+        glReadPixels(vx, vy, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readback->rgba.data());
         if (target_ == Target::Window) {
             // The window's first row is its bottom one.
             const size_t stride = size_t(width) * 4;

@@ -18,7 +18,7 @@
 //
 // Offscreen (the default) it draws into a framebuffer object of the frame's size, rows
 // stored top row first, so a readback is one glReadPixels; for a window it draws into the
-// default framebuffer. Needs a current GLES 2 context for its whole life; no memory is
+// default framebuffer, scaled into the frame's place in the window. Needs a current GLES 2 context for its whole life; no memory is
 // allocated per frame once the buffers have their size.
 #include <GLES2/gl2.h>
 
@@ -46,6 +46,12 @@ public:
     const char* backendName() const override { return "gles"; }
     bool drawFrame(const engine::DrawList& list, int width, int height, const engine::Color4B& clear,
                    engine::Frame* readback) override;
+
+    // Window target: the window's drawable size and the frame's place in it (x, y from the
+    // top left, in drawable pixels); outside that place the window is black. Without a call
+    // the frame fills the window. A readback of a window frame needs the place to have the
+    // frame's size (drawFrame() is false otherwise).
+    void setWindowPlace(int windowWidth, int windowHeight, int x, int y, int width, int height);
 
     // Draw calls of the last frame, and quads drawn.
     int drawCalls() const { return drawCalls_; }
@@ -77,6 +83,7 @@ private:
     GLuint vbo_ = 0, ibo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0;
     int fboW_ = 0, fboH_ = 0;
+    int windowW_ = 0, windowH_ = 0, placeX_ = 0, placeY_ = 0, placeW_ = 0, placeH_ = 0;
     std::unique_ptr<GlesTextureCache> textures_;
     std::vector<Vertex> vertices_;
     std::vector<uint8_t> rowTemp_;

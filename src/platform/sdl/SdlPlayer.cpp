@@ -7,7 +7,9 @@
 
 #include "GameSession.h"
 #include "cAppDelegate.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 
 SdlPlayer::SdlPlayer(const RunOptions& options) : options_(options) {}
 
@@ -33,7 +35,11 @@ bool SdlPlayer::openWindow(std::string& error) {
         return false;
     }
     window_ = std::make_unique<SdlWindow>();
-    if (!window_->open(kWindowTitle, options_.width, options_.height, error)) return false;
+    // The GPU draws the window unless software is asked for; without a context, software.
+    std::string glesError;
+    if (!window_->open(kWindowTitle, options_.width, options_.height, error, options_.renderer != "soft", &glesError))
+        return false;
+    if (!glesError.empty()) std::fprintf(stderr, "egg play: %s; drawing in software\n", glesError.c_str());
     input_ = std::make_unique<SdlInput>();
     return true;
 }
@@ -81,9 +87,11 @@ int SdlPlayer::run(std::string& error) {
             stepped = true;
         }
         if (stepped && running) {
-            session_->render(frame_);
-            legend_.drawOnto(frame_);
-            window_->present(frame_);
+            if (!presentGles()) {
+                session_->render(frame_);
+                legend_.drawOnto(frame_);
+                window_->present(frame_);
+            }
         }
         const double wait = kStep - credit - double(SDL_GetPerformanceCounter() - now) / frequency;
         if (running && wait > 0.001) SDL_Delay(uint32_t(wait * 1000.0));
@@ -92,6 +100,19 @@ int SdlPlayer::run(std::string& error) {
     if (!writeRecord(frame, error)) return 1;
     if (!session_->finish(framesRun, error)) return 1;
     return 0;
+}
+
+bool SdlPlayer::presentGles() {
+    if (!window_->usesGles()) return false;
+    // The scene is visited once into the director's renderer, the legend laid over it, and
+    // the draw list drawn by the GPU into the window.
+    engine::Director& director = engine::Director::getInstance();
+    engine::Renderer& renderer = director.getRenderer();
+    const engine::AffineTransform designToFrame = director.designToFrameTransform();
+    renderer.begin(designToFrame);
+    if (engine::Scene* scene = director.getRunningScene()) scene->visit(renderer, engine::AffineTransform::identity());
+    legend_.addTo(renderer, designToFrame, options_.width, options_.height);
+    return window_->presentGles(renderer);
 }
 
 bool SdlPlayer::writeRecord(long framesReached, std::string& error) const {

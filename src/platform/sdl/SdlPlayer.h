@@ -35,6 +35,8 @@ public:
 
 private:
     void pollInput(long frame);
+    // Draws the frame into the window with the GPU; false when the window shows software frames.
+    bool presentGles();
     bool writeRecord(long framesRun, std::string& error) const;
 
     RunOptions options_;
