@@ -191,6 +191,7 @@ TEST_P(GlesRendererTest, AgreesWithTheSoftwareRenderer) {
         for (int x = 0; x < kW; ++x) drawn += !(soft.pixel(x, y) == Color4B(20, 24, 32, 255));
     EXPECT_GT(drawn, kW * kH / 20) << c.name;
     EXPECT_TRUE(backends::agree(soft, gles, std::string("case_") + c.name, backends::kChannel, c.badFraction));
+    EXPECT_EQ(gles::GlesRenderer::glErrorCount(), 0) << "GL errors (debug builds check every call)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlesRendererTest, ::testing::Range<size_t>(0, cases().size()),

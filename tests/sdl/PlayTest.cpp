@@ -15,8 +15,10 @@ namespace {
 const std::string kContent = EGG_SOURCE_DIR "/content";
 
 // `save` empty: the default save folder.
+// The window is drawn in software unless `extra` says --renderer gles (a later option wins).
 std::vector<std::string> playArgs(const std::string& save, std::initializer_list<std::string> extra) {
-    std::vector<std::string> a = {EGG_COMMAND, "play", "--content", kContent, "--seed", "7", "--now", "1700000000"};
+    std::vector<std::string> a = {EGG_COMMAND, "play", "--content", kContent, "--seed", "7", "--now", "1700000000",
+                                  "--renderer", "soft"};
     if (!save.empty()) a.insert(a.end(), {"--save", save});
     a.insert(a.end(), extra);
     return a;
@@ -57,7 +59,7 @@ protected:
         std::string error;
         ASSERT_TRUE(x.start(error)) << error;
         // SDL's own software drawing, without GL: Mesa's GL driver keeps allocations that
-        // leak checking would report.
+        // leak checking would report (playArgs() asks for --renderer soft too).
         env = {{"DISPLAY", x.display().c_str()},
                {"WAYLAND_DISPLAY", nullptr},
                {"SDL_AUDIODRIVER", "dummy"},
@@ -246,9 +248,14 @@ TEST_F(PlayWindow, GlesWindowShowsTheRenderedFrame) {
     const std::string shot = (dir.path() / "frame.png").string();
     const std::string grab = (dir.path() / "window.png").string();
     const std::string log = (dir.path() / "play.log").string();
+    // Mesa's GLX driver leaves a few hundred bytes behind when it is unloaded, out of reach of
+    // leak checking's suppressions (the library is gone by then); the headless GLES tests
+    // check the backend's own memory.
+    EnvChanges glEnv = env;
+    glEnv["ASAN_OPTIONS"] = "detect_leaks=0";
     const pid_t pid = spawn(playArgs((dir.path() / "save").string(),
                                      {"--renderer", "gles", "--frames", "240", "--shot", "150:" + shot}),
-                            env, dir.str(), log);
+                            glEnv, dir.str(), log);
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty()) << readFile(log);
     shell("sleep 3");  // about frame 180: the main menu stands still

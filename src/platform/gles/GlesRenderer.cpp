@@ -81,10 +81,16 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-// GL errors are programming faults: debug builds report every one.
+long gErrors = 0;
+
+// GL errors are programming faults: debug builds report and count every one (release builds
+// do not ask, since asking waits for the GPU on some drivers).
 inline void checkGL(const char* where) {
 #ifndef NDEBUG
-    for (GLenum e; (e = glGetError()) != GL_NO_ERROR;) std::fprintf(stderr, "GL error 0x%04x after %s\n", e, where);
+    for (GLenum e; (e = glGetError()) != GL_NO_ERROR;) {
+        std::fprintf(stderr, "GL error 0x%04x after %s\n", e, where);
+        ++gErrors;
+    }
 #else
     (void)where;
 #endif
@@ -93,6 +99,8 @@ inline void checkGL(const char* where) {
 }  // namespace
 
 GlesRenderer::GlesRenderer(Target target) : target_(target) {}
+
+long GlesRenderer::glErrorCount() { return gErrors; }
 
 GlesRenderer::~GlesRenderer() { releaseGL(); }
 

@@ -57,6 +57,9 @@ public:
     int drawCalls() const { return drawCalls_; }
     int quadsDrawn() const { return quads_; }
     const GlesTextureCache& textures() const { return *textures_; }
+    // GL errors seen so far by any GLES renderer of the process (debug builds; 0 in release
+    // builds, which do not check).
+    static long glErrorCount();
     // "renderer (version)" of the GL driver.
     const std::string& driverName() const { return driver_; }
 
