@@ -78,12 +78,6 @@ void Director::renderFrame(Frame& frame) {
                           Color4B(0, 0, 0, 255), &frame);
 }
 
-bool Director::presentFrame() {
-    RenderBackend& backend = backend_ ? *backend_ : static_cast<RenderBackend&>(renderer_);
-    return renderer_.renderScene(scene_, backend, int(frameSize_.width + 0.5f), int(frameSize_.height + 0.5f),
-                                 designToFrameTransform(), Color4B(0, 0, 0, 255), nullptr);
-}
-
 void Director::reset() {
     runWithScene(nullptr);
     touches_.removeAll();

@@ -58,9 +58,6 @@ public:
     // Renders the running scene into a frame of the device size (with the backend, which
     // then reads its picture back into `frame`).
     void renderFrame(Frame& frame);
-    // Renders the running scene with the backend into its own surface (a window); false
-    // when the backend could not draw.
-    bool presentFrame();
     // The backend that draws the frames; null: the software renderer. The caller keeps it
     // alive while it is set.
     void setBackend(RenderBackend* backend) { backend_ = backend; }
