@@ -6,7 +6,7 @@
 //    times, in rotating order so that noise falls on all of them alike: vector pixel loops
 //    on 1 thread (the figure a device gets), scalar loops on 1 thread (the build without
 //    SIMD), and vector loops on 2 and 4 threads. Frames from the level's start on count.
-//    Every drawing is compared byte for byte with the 1-thread vector one.
+//    Every drawing of a frame is compared byte for byte with the first one.
 //    Figures, per level and size (w1_l08_2340x1080 ...): _update_ms, _draw_ms, _draw_p99_ms,
 //    _scalar_draw_ms, _t2_draw_ms, _t4_draw_ms (medians unless p99), and overall:
 //    worst median and p99 per size, scalar/vector ratio (worst level), 4-thread speed-up
@@ -131,29 +131,32 @@ void BM_ShippedLevel(benchmark::State& state) {
             return;
         }
         Renderer renderers[kVariantCount];
-        Frame frames[kVariantCount];
+        // One frame for all, as a device reuses one: four frames of 10 MB would not stay in
+        // the caches as one does.
+        Frame frame, reference;
         std::vector<double> update, draw[kVariantCount];
         bool identical = true;
         engine::Director& director = engine::Director::getInstance();
-        for (int i = 0; i < kVariantCount; ++i) {
-            renderers[i].setThreads(kVariants[i].threads);
-            frames[i].resize(w, h);
-        }
-        for (long frame = 0;; ++frame) {
+        for (int i = 0; i < kVariantCount; ++i) renderers[i].setThreads(kVariants[i].threads);
+        frame.resize(w, h);
+        for (long n = 0;; ++n) {
             const auto t0 = Clock::now();
-            if (!s.game->runFrame(frame, 1.0f / 60.0f)) break;
+            if (!s.game->runFrame(n, 1.0f / 60.0f)) break;
             const double u = msSince(t0);
-            if (frame < kLevelStartFrame) continue;
+            if (n < kLevelStartFrame) continue;
             update.push_back(u);
             for (int k = 0; k < kVariantCount; ++k) {
-                const int i = int((frame + k) % kVariantCount);
+                const int i = int((n + k) % kVariantCount);
                 engine::SoftRasteriser::setVectorPaths(kVariants[i].vector);
                 const auto d0 = Clock::now();
-                renderers[i].renderScene(director.getRunningScene(), frames[i], director.designToFrameTransform());
+                renderers[i].renderScene(director.getRunningScene(), frame, director.designToFrameTransform());
                 draw[i].push_back(msSince(d0));
+                if (k == 0)
+                    reference.rgba = frame.rgba;
+                else
+                    identical = identical && frame.rgba == reference.rgba;
             }
             engine::SoftRasteriser::setVectorPaths(true);
-            for (int i = 1; i < kVariantCount; ++i) identical = identical && frames[i].rgba == frames[0].rgba;
         }
         auto& f = figures();
         f["level_" + name + "_update_ms"] = median(update);
