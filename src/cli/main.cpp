@@ -9,6 +9,7 @@
 #include "cli/MapCommand.h"
 #include "cli/PlayCommand.h"
 #include "platform/headless/RunOptions.h"
+#include "cli/BackendChoice.h"
 
 #ifndef EGG_VERSION
 #define EGG_VERSION "0.0.0"
@@ -64,7 +65,9 @@ int runCommand(int argc, char** argv) {
         return 2;
     }
     applyDrawingDefaults(options, true);
+    BackendChoice backend;
     GameSession session(options);
+    session.setRenderBackend(backend.start(options.renderer, "egg run"));
     if (int status = session.start(error)) {
         std::fprintf(stderr, "egg run: %s\n", error.c_str());
         return status;

@@ -70,7 +70,12 @@ void Director::mainLoop(float dt) {
 
 void Director::renderFrame(Frame& frame) {
     frame.resize(int(frameSize_.width + 0.5f), int(frameSize_.height + 0.5f));
-    renderer_.renderScene(scene_, frame, designToFrameTransform());
+    if (!backend_) {
+        renderer_.renderScene(scene_, frame, designToFrameTransform());
+        return;
+    }
+    renderer_.renderScene(scene_, *backend_, frame.width, frame.height, designToFrameTransform(),
+                          Color4B(0, 0, 0, 255), &frame);
 }
 
 void Director::reset() {
@@ -81,6 +86,7 @@ void Director::reset() {
     endRequested_ = false;
     frames_ = 0;
     inFrame_ = false;
+    backend_ = nullptr;
 }
 
 }  // namespace engine

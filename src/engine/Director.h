@@ -55,8 +55,13 @@ public:
     uint64_t getCurrentFrame() const { return inFrame_ ? frames_ : frames_ + 1; }
     float getDeltaTime() const { return dt_; }
 
-    // Renders the running scene into a frame of the device size.
+    // Renders the running scene into a frame of the device size (with the backend, which
+    // then reads its picture back into `frame`).
     void renderFrame(Frame& frame);
+    // The backend that draws the frames; null: the software renderer. The caller keeps it
+    // alive while it is set.
+    void setBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* getBackend() const { return backend_; }
 
     Scheduler& getScheduler() { return scheduler_; }
     TouchDispatcher& getTouchDispatcher() { return touches_; }
@@ -84,6 +89,7 @@ private:
     Scheduler scheduler_;
     TouchDispatcher touches_;
     Renderer renderer_;
+    RenderBackend* backend_ = nullptr;
 };
 
 }  // namespace engine

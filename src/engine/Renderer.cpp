@@ -57,7 +57,30 @@ void Renderer::drawBandTask(void* self, int band, int worker) {
 
 void Renderer::render(Frame& frame, const Color4B& clear) {
     sortCommands();
-    rasteriser_.prepare(commands_, sorted_, designToFrame_, frame.width, frame.height);
+    rasterise(sortedList(), frame, clear);
+}
+
+bool Renderer::drawFrame(const DrawList& list, int width, int height, const Color4B& clear, Frame* readback) {
+    Frame& frame = readback ? *readback : ownFrame_;
+    if (frame.width != width || frame.height != height) frame.resize(width, height);
+    rasterise(list, frame, clear);
+    return true;
+}
+
+bool Renderer::render(RenderBackend& backend, int width, int height, const Color4B& clear, Frame* readback) {
+    sortCommands();
+    return backend.drawFrame(sortedList(), width, height, clear, readback);
+}
+
+bool Renderer::renderScene(Node* scene, RenderBackend& backend, int width, int height,
+                           const AffineTransform& designToFrame, const Color4B& clear, Frame* readback) {
+    begin(designToFrame);
+    if (scene) scene->visit(*this, AffineTransform::identity());
+    return render(backend, width, height, clear, readback);
+}
+
+void Renderer::rasterise(const DrawList& list, Frame& frame, const Color4B& clear) {
+    rasteriser_.prepare(*list.commands, *list.order, list.designToFrame, frame.width, frame.height);
     if (!pool_ || frame.height < 2 * threads_) {
         rasteriser_.drawBand(frame, 0, frame.height, clear, scratch_[0]);
         return;

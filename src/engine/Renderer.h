@@ -2,7 +2,8 @@
 // The renderer: nodes submit textured quads during a visit; render() stable-sorts them by
 // global z into the frame's draw list and hands that to the software rasteriser, which
 // draws it into an RGBA frame with the blend factors. The sorted draw list (commands() in
-// the order of drawList()) is all a drawing backend needs.
+// the order of drawList()) is all a drawing backend needs: render(backend, ...) hands it to
+// another backend (RenderBackend), and the renderer is itself the software backend.
 //
 // With more than one thread the frame is cut into bands of rows, drawn by a small fixed
 // pool; every band is clipped, nothing is shifted, so the frame is byte for byte the one a
@@ -15,6 +16,7 @@
 
 #include "engine/Frame.h"
 #include "engine/QuadCommand.h"
+#include "engine/RenderBackend.h"
 #include "engine/SoftRasteriser.h"
 #include "engine/Types.h"
 
@@ -22,7 +24,7 @@ namespace engine {
 class Node;
 class RenderThreadPool;
 
-class Renderer {
+class Renderer : public RenderBackend {
 public:
     Renderer();
     ~Renderer();
@@ -38,6 +40,18 @@ public:
     // Visits the scene and renders it in one go.
     void renderScene(Node* scene, Frame& frame, const AffineTransform& designToFrame,
                      const Color4B& clear = Color4B(0, 0, 0, 255));
+    // Sorts the collected commands and has `backend` draw them at width x height (`this`
+    // draws in software); with `readback` the picture ends up there too.
+    bool render(RenderBackend& backend, int width, int height, const Color4B& clear, Frame* readback);
+    bool renderScene(Node* scene, RenderBackend& backend, int width, int height,
+                     const AffineTransform& designToFrame, const Color4B& clear, Frame* readback);
+    // The draw list of the last render().
+    DrawList sortedList() const { return DrawList{&commands_, &sorted_, designToFrame_}; }
+
+    // RenderBackend: rasterises any draw list in software, into `readback` (or into a frame
+    // of its own when there is none).
+    const char* backendName() const override { return "soft"; }
+    bool drawFrame(const DrawList& list, int width, int height, const Color4B& clear, Frame* readback) override;
     size_t commandCount() const { return commands_.size(); }
     const std::vector<QuadCommand>& commands() const { return commands_; }
     // Indices into commands(), back to front, as the last render() drew them.
@@ -50,6 +64,7 @@ public:
 
 private:
     void sortCommands();
+    void rasterise(const DrawList& list, Frame& frame, const Color4B& clear);
     static void drawBandTask(void* self, int band, int worker);
 
     AffineTransform designToFrame_;
@@ -63,6 +78,7 @@ private:
     Frame* target_ = nullptr;
     Color4B clear_;
     int bands_ = 1;
+    Frame ownFrame_;  // the picture of drawFrame() without a readback frame
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/ImageIO.h"
@@ -87,6 +88,8 @@ void Texture2D::initWithDecoded(Decoded&& d, const std::string& path) {
     clearWords_ = d.clearWords;
     opaque_ = d.opaque;
     path_ = path;
+    static std::atomic<uint64_t> lastContentId{0};
+    contentId_ = ++lastContentId;
 }
 
 bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> rgba) {

@@ -37,6 +37,9 @@ public:
     Color4B pixelAt(int x, int y) const;
     // True when every pixel has alpha 255 (lets the renderer copy instead of blending).
     bool isOpaque() const { return opaque_; }
+    // Changes whenever the pixels are set, and no two textures share one: a copy of the
+    // pixels elsewhere (on a GPU) keyed by it is never stale. 0 before the pixels are set.
+    uint64_t getContentId() const { return contentId_; }
 
     // What the renderer knows of one texel row, found once when the pixels are set.
     struct RowInfo {
@@ -78,6 +81,7 @@ private:
     size_t clearWords_ = 0;
     std::string path_;
     bool opaque_ = false;
+    uint64_t contentId_ = 0;
     Filter minFilter_ = Filter::Linear, magFilter_ = Filter::Linear;
     Wrap wrapS_ = Wrap::Clamp, wrapT_ = Wrap::Clamp;
 };

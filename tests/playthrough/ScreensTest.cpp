@@ -1,7 +1,9 @@
 // Every screen of the game as a player reaches it, in one run: drawn, and nothing covering
 // what it should not. The shots are kept in the build folder's shots/ for a person to look at.
+// Where the build has the GLES backend, each screen drawn by it agrees with the software one.
 #include <gtest/gtest.h>
 
+#include "support/BackendCompare.h"
 #include "support/PlayedGame.h"
 
 namespace {
@@ -15,8 +17,18 @@ struct Probe {
     const char* what;
 };
 
+// The same frame drawn by the GLES backend (when there is one) agrees with the software one.
+void expectSameOnGles(PlayedGame& game, const char* shot) {
+    if (engine::RenderBackend* gl = backends::gles()) {
+        engine::Frame g;
+        game.renderWith(gl, g);
+        EXPECT_TRUE(backends::agree(game.picture, g, shot));
+    }
+}
+
 void expectDrawn(PlayedGame& game, const char* shot, std::initializer_list<Probe> probes) {
     game.keepShot(shot);
+    expectSameOnGles(game, shot);
     for (const Probe& p : probes)
         EXPECT_TRUE(PlayedGame::near(game.at(p.x, p.y), p.r, p.g, p.b, 30)) << shot << ": " << p.what;
 }
@@ -62,6 +74,7 @@ TEST(Screens, EachScreenOfTheFlow) {
     game.run(20);
     // Zoomed out, the sky still reaches the top of the screen.
     game.keepShot("screen_zoom_far");
+    expectSameOnGles(game, "screen_zoom_far");
     const engine::Color4B top = game.at(kW / 2, 748.f);
     EXPECT_GT(top.r + top.g + top.b, 150) << "a black band at the top when zoomed out";
 }

@@ -1,4 +1,5 @@
-// Small scenes rendered by the software renderer, compared with committed images.
+// Small scenes rendered by the software renderer, compared with committed images; where the
+// build has the GLES backend, each scene drawn by it agrees with the software picture.
 // Regenerate the images with EGG_UPDATE_GOLDEN=1 after a deliberate change (and look at
 // them before committing).
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "support/BackendCompare.h"
 #include "support/GoldenImage.h"
 
 using namespace engine;
@@ -77,6 +79,11 @@ protected:
         f.resize(kW, kH);
         Renderer r;
         r.renderScene(root, f, rendertest::flipY(kH), clear);
+        if (engine::RenderBackend* gl = backends::gles()) {
+            Frame g;
+            r.render(*gl, kW, kH, clear, &g);  // the same sorted draw list
+            EXPECT_TRUE(backends::agree(f, g, ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        }
         return f;
     }
     Sprite* add(Texture2D* tex, float x, float y) {

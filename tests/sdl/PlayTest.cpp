@@ -15,8 +15,10 @@ namespace {
 const std::string kContent = EGG_SOURCE_DIR "/content";
 
 // `save` empty: the default save folder.
+// The window is drawn in software unless `extra` says --renderer gles (a later option wins).
 std::vector<std::string> playArgs(const std::string& save, std::initializer_list<std::string> extra) {
-    std::vector<std::string> a = {EGG_COMMAND, "play", "--content", kContent, "--seed", "7", "--now", "1700000000"};
+    std::vector<std::string> a = {EGG_COMMAND, "play", "--content", kContent, "--seed", "7", "--now", "1700000000",
+                                  "--renderer", "soft"};
     if (!save.empty()) a.insert(a.end(), {"--save", save});
     a.insert(a.end(), extra);
     return a;
@@ -57,7 +59,7 @@ protected:
         std::string error;
         ASSERT_TRUE(x.start(error)) << error;
         // SDL's own software drawing, without GL: Mesa's GL driver keeps allocations that
-        // leak checking would report.
+        // leak checking would report (playArgs() asks for --renderer soft too).
         env = {{"DISPLAY", x.display().c_str()},
                {"WAYLAND_DISPLAY", nullptr},
                {"SDL_AUDIODRIVER", "dummy"},
@@ -232,6 +234,38 @@ TEST_F(PlayWindow, WindowShowsTheRenderedFrame) {
     ASSERT_GT(frameMean, 0.05) << "the main menu is shown";
     EXPECT_NEAR(windowMean, frameMean, frameMean * 0.1);
     // Same picture, pixel for pixel up to scaling filters: the difference is small.
+    const std::string diff = shell("compare -metric RMSE " + shellQuote(shot) + " " + shellQuote(grab) +
+                                   " null: 2>&1 | sed 's/.*(\\(.*\\))/\\1/'");
+    EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.02) << diff;
+}
+
+// With --renderer gles the GPU (Mesa's llvmpipe on the X server) draws the window from the
+// draw list; the window shows the frame the software renderer shoots, and says nothing about
+// drawing in software.
+TEST_F(PlayWindow, GlesWindowShowsTheRenderedFrame) {
+    if (!onPath("import") || !onPath("compare")) GTEST_SKIP() << "ImageMagick is not installed";
+    TempDir dir("egg_play");
+    const std::string shot = (dir.path() / "frame.png").string();
+    const std::string grab = (dir.path() / "window.png").string();
+    const std::string log = (dir.path() / "play.log").string();
+    // Mesa's GLX driver leaves a few hundred bytes behind when it is unloaded, out of reach of
+    // leak checking's suppressions (the library is gone by then); the headless GLES tests
+    // check the backend's own memory.
+    EnvChanges glEnv = env;
+    glEnv["ASAN_OPTIONS"] = "detect_leaks=0";
+    const pid_t pid = spawn(playArgs((dir.path() / "save").string(),
+                                     {"--renderer", "gles", "--frames", "240", "--shot", "150:" + shot}),
+                            glEnv, dir.str(), log);
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log);
+    shell("sleep 3");  // about frame 180: the main menu stands still
+    shell(x.env() + "import -window " + window + " " + shellQuote(grab));
+    EXPECT_EQ(waitExit(pid, 30), 0) << readFile(log);
+    ASSERT_TRUE(fs::exists(shot)) << readFile(log);
+    ASSERT_TRUE(fs::exists(grab));
+    EXPECT_EQ(readFile(log).find("drawing in software"), std::string::npos) << readFile(log);
+    const std::string size = shell("identify -format '%wx%h' " + shellQuote(grab));
+    EXPECT_EQ(size, "1334x750") << "the window holds the frame unscaled on a 1600x1000 screen";
     const std::string diff = shell("compare -metric RMSE " + shellQuote(shot) + " " + shellQuote(grab) +
                                    " null: 2>&1 | sed 's/.*(\\(.*\\))/\\1/'");
     EXPECT_LT(std::strtod(diff.c_str(), nullptr), 0.02) << diff;

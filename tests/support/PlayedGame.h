@@ -18,6 +18,7 @@
 #include "entities/player/cEnPlayer.h"
 #include "app/cGameRoot.h"
 #include "profile/cProfile.h"
+#include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "support/EggRun.h"
 #include "support/TempDir.h"
@@ -61,7 +62,8 @@ class PlayedGame {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    explicit PlayedGame(const std::vector<std::string>& extraArgs = {}) {
+    // `backend` draws every frame the session renders (null: the software renderer).
+    explicit PlayedGame(const std::vector<std::string>& extraArgs = {}, engine::RenderBackend* backend = nullptr) {
         std::vector<std::string> args = {"--content", EGG_SOURCE_DIR "/content", "--save", save.str(), "--now",
                                          "1700000000", "--seed", "1", "--events", (save.path() / "events.jsonl").string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
@@ -71,6 +73,7 @@ public:
         std::string error;
         EXPECT_TRUE(options.parse(int(argv.size()), argv.data(), 0, true, error)) << error;
         session = std::make_unique<GameSession>(options);
+        session->setRenderBackend(backend);
         EXPECT_EQ(session->start(error), 0) << error;
     }
     ~PlayedGame() { session.reset(); }
@@ -159,6 +162,16 @@ public:
     const engine::Frame& render() {
         session->render(picture);
         return picture;
+    }
+    // Renders the current frame with `backend` (null: the software renderer) into `out`; the
+    // session's own backend draws the next frames again.
+    const engine::Frame& renderWith(engine::RenderBackend* backend, engine::Frame& out) {
+        engine::Director& director = engine::Director::getInstance();
+        engine::RenderBackend* own = director.getBackend();
+        director.setBackend(backend);
+        session->render(out);
+        director.setBackend(own);
+        return out;
     }
     // The rendered colour at a design point (origin bottom-left, 1334 x 750 frames).
     engine::Color4B at(float x, float y) {

@@ -33,6 +33,7 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
     cAppDelegate::shutdown();
+    engine::Director::getInstance().setBackend(nullptr);
     engine::AudioEngine::install(nullptr);
     cPlatformBridge::install(nullptr);
     if (eventsFile_) std::fclose(eventsFile_);
@@ -100,6 +101,7 @@ int GameSession::start(std::string& error) {
     engine::Director::getInstance().reset();
     engine::Director::getInstance().setFrameSize(float(options_.width), float(options_.height));
     engine::Director::getInstance().getRenderer().setThreads(options_.threads > 0 ? options_.threads : 1);
+    engine::Director::getInstance().setBackend(backend_);
     cAppDelegate::applicationDidFinishLaunching();
     levelPending_ = options_.world > 0;
     if (levelPending_ && !cAppDelegate::hasLevel(options_.world, options_.level)) {

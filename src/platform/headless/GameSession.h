@@ -40,6 +40,9 @@ public:
     void applyEvent(const InputEvent& e);
     // The audio engine installed at start (not owned); the headless one when none is set.
     void setAudioEngine(engine::AudioEngine* engine) { audioEngine_ = engine; }
+    // The backend that draws the frames (null: the software renderer); set before start(),
+    // kept alive by the caller while the session lives.
+    void setRenderBackend(engine::RenderBackend* backend) { backend_ = backend; }
     // Renders the current frame.
     void render(engine::Frame& frame);
     HeadlessAudioEngine& audio() { return audio_; }
@@ -61,6 +64,7 @@ private:
     RunOptions options_;
     HeadlessAudioEngine audio_;
     engine::AudioEngine* audioEngine_ = nullptr;
+    engine::RenderBackend* backend_ = nullptr;
     std::unique_ptr<cDesktopBridge> desktop_;
     std::unique_ptr<cRecordingBridge> recorder_;
     std::FILE* eventsFile_ = nullptr;

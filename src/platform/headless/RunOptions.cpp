@@ -85,7 +85,7 @@ int RunOptions::parseDrawingOption(int argc, char** argv, int& i, bool isRun, st
         drawEveryFrame = true;
         return 1;
     }
-    if (opt != "--threads" && opt != "--frame-times") return 0;
+    if (opt != "--threads" && opt != "--frame-times" && opt != "--renderer") return 0;
     if (i + 1 >= argc) {
         error = "option " + opt + " needs a value";
         return -1;
@@ -93,6 +93,14 @@ int RunOptions::parseDrawingOption(int argc, char** argv, int& i, bool isRun, st
     const std::string v = argv[++i];
     if (opt == "--frame-times") {
         frameTimes = v;
+        return 1;
+    }
+    if (opt == "--renderer") {
+        if (v != "soft" && v != "gles") {
+            error = "bad renderer '" + v + "' (soft or gles)";
+            return -1;
+        }
+        renderer = v;
         return 1;
     }
     long long n = 0;

@@ -27,6 +27,8 @@ struct RunOptions {
     bool drawEveryFrame = false;
     std::string frameTimes;
     bool watch = false;  // play: restart the level when one of its files changes
+    // --renderer soft|gles (empty: the command's default).
+    std::string renderer;
 
     // Defaults from the environment: $EGG_CONTENT, $XDG_DATA_HOME or ~/.local/share, $LANG.
     static RunOptions defaults(const std::string& shippedContent);
@@ -39,7 +41,7 @@ struct RunOptions {
     void resolvePaths();
 
 private:
-    // The drawing options (--threads, --draw-every-frame, --frame-times) at argv[i]; may take
+    // The drawing options (--threads, --draw-every-frame, --frame-times, --renderer) at argv[i]; may take
     // argv[i + 1]. 1: parsed, 0: not one of them, -1: bad (with a message).
     int parseDrawingOption(int argc, char** argv, int& i, bool isRun, std::string& error);
 };

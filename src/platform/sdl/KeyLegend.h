@@ -6,6 +6,7 @@
 
 #include "engine/ImageIO.h"
 #include "engine/Renderer.h"
+#include "engine/Texture2D.h"
 
 class KeyLegend {
 public:
@@ -20,9 +21,21 @@ public:
     float opacity() const;
     // Blends the legend over the bottom middle of the frame at its opacity.
     void drawOnto(engine::Frame& frame) const;
+    // The same as a quad over everything in `renderer`'s draw list (collected for a frame of
+    // frameWidth x frameHeight with `designToFrame`), for a window drawn by the GPU.
+    void addTo(engine::Renderer& renderer, const engine::AffineTransform& designToFrame, int frameWidth,
+               int frameHeight);
+    KeyLegend() = default;
+    ~KeyLegend();
+    KeyLegend(const KeyLegend&) = delete;
+    KeyLegend& operator=(const KeyLegend&) = delete;
 
 private:
+    // Where the legend goes in a frame: its top-left pixel and size.
+    void place(int frameWidth, int frameHeight, int& x0, int& y0, int& w, int& h, float& scale) const;
+
     engine::Image picture_;
+    engine::Texture2D* texture_ = nullptr;  // the picture as a texture, made when first added
     bool loaded_ = false;
     std::string level_;
     float shownTime_ = kShownFor;  // nothing to show until a level starts

@@ -12,7 +12,9 @@
 #include "lint/cLint.h"
 #include "lint/cLintReport.h"
 #include "profile/cProfile.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 
 SdlPlayer::SdlPlayer(const RunOptions& options) : options_(options) {}
 
@@ -38,7 +40,12 @@ bool SdlPlayer::openWindow(std::string& error) {
         return false;
     }
     window_ = std::make_unique<SdlWindow>();
-    if (!window_->open(kWindowTitle, options_.width, options_.height, error)) return false;
+    // The GPU draws the window unless software is asked for; without a context, software.
+    std::string glesError;
+    const bool gles = options_.renderer != "soft" && !options_.watch;
+    if (!window_->open(kWindowTitle, options_.width, options_.height, error, gles, &glesError))
+        return false;
+    if (!glesError.empty()) std::fprintf(stderr, "egg play: %s; drawing in software\n", glesError.c_str());
     input_ = std::make_unique<SdlInput>();
     return true;
 }
@@ -97,12 +104,17 @@ int SdlPlayer::run(std::string& error) {
             std::string message = lintMessage_;
             if (clock_ < noteUntil_) message += (message.empty() ? "" : "\n") + note_;
             overlay_.setMessage(message);
-            if (overlay_.active())
+            // The designer's overlays (shapes, messages) are drawn in software: a GL window
+            // shows them only when opened with --renderer soft (--watch asks for that).
+            if (overlay_.active() && !window_->usesGles()) {
                 overlay_.render(frame_);
-            else
+                legend_.drawOnto(frame_);
+                window_->present(frame_);
+            } else if (!presentGles()) {
                 session_->render(frame_);
-            legend_.drawOnto(frame_);
-            window_->present(frame_);
+                legend_.drawOnto(frame_);
+                window_->present(frame_);
+            }
         }
         const double wait = kStep - credit - double(SDL_GetPerformanceCounter() - now) / frequency;
         if (running && wait > 0.001) SDL_Delay(uint32_t(wait * 1000.0));
@@ -258,6 +270,19 @@ bool SdlPlayer::writeScript(const std::string& path, const std::vector<InputEven
         return false;
     }
     return true;
+}
+
+bool SdlPlayer::presentGles() {
+    if (!window_->usesGles()) return false;
+    // The scene is visited once into the director's renderer, the legend laid over it, and
+    // the draw list drawn by the GPU into the window.
+    engine::Director& director = engine::Director::getInstance();
+    engine::Renderer& renderer = director.getRenderer();
+    const engine::AffineTransform designToFrame = director.designToFrameTransform();
+    renderer.begin(designToFrame);
+    if (engine::Scene* scene = director.getRunningScene()) scene->visit(renderer, engine::AffineTransform::identity());
+    legend_.addTo(renderer, designToFrame, options_.width, options_.height);
+    return window_->presentGles(renderer);
 }
 
 bool SdlPlayer::writeRecord(long framesReached, std::string& error) const {

@@ -47,6 +47,8 @@ public:
 
 private:
     void pollInput(long frame);
+    // Draws the frame into the window with the GPU; false when the window shows software frames.
+    bool presentGles();
     bool writeRecord(long framesRun, std::string& error) const;
     // The designer's keys: F1 shapes, F5 restart, F6 solution candidate. True when `e` was one.
     bool designerKey(const SDL_Event& e, long frame);
