@@ -26,10 +26,10 @@ void PrintTo(const Arena& a, std::ostream* os) { *os << a.label; }
 
 const Arena kArenas[] = {
     {"rolling", 1, 22, 1500, 2800},
-    {"flyer", 2, 23, 1000, 2450},
-    {"summoner", 3, 24, 2000, 3450},
-    {"bull", 4, 25, 5000, 8700},
-    {"witch", 5, 37, 800, 2000},
+    {"flyer", 2, 23, 1000, 2200},
+    {"summoner", 3, 24, 2000, 2900},
+    {"bull", 4, 25, 5000, 7900},
+    {"witch", 5, 37, 400, 1400},
     {"gunner", 6, 33, 400, 1200},
     {"vanishing", 7, 35, 400, 1400},
 };
