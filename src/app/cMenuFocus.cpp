@@ -148,13 +148,13 @@ bool cMenuFocus::onKey(const std::string& name, bool down) {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     const std::vector<cPicture*> buttons = reachable(scene);
     if (name == "esc") {
-        focused_ = nullptr;
+        setFocus(nullptr);
         placeRing();
         return goBack();
     }
     const bool known = focused_ && std::find(buttons.begin(), buttons.end(), focused_) != buttons.end();
     if (arrow || !known) {
-        focused_ = next(buttons, known ? focused_ : nullptr, name);
+        setFocus(next(buttons, known ? focused_ : nullptr, name));
         placeRing();
         return focused_ != nullptr;
     }
@@ -162,12 +162,38 @@ bool cMenuFocus::onKey(const std::string& name, bool down) {
     return true;
 }
 
+// Every frame while a button has the focus: it keeps it while it is still in the running
+// scene, shown, listening and on screen (walked up its parents: nothing is searched or
+// allocated), and the ring follows it as it moves.
 void cMenuFocus::update(float) {
     if (!focused_) return;
-    const std::vector<cPicture*> buttons = reachable(engine::Director::getInstance().getRunningScene());
-    if (std::find(buttons.begin(), buttons.end(), focused_) == buttons.end()) focused_ = nullptr;
+    if (!stillReachable(focused_)) setFocus(nullptr);
     placeRing();
 }
+
+bool cMenuFocus::stillReachable(cPicture* p) {
+    if (!clickable(p)) return false;
+    const engine::Node* scene = engine::Director::getInstance().getRunningScene();
+    const engine::Node* n = p;
+    for (; n && n != scene; n = n->getParent())
+        if (!n->isVisible()) return false;
+    if (!n) return false;  // no longer in the scene
+    const engine::Rect box = p->getTouchBox();
+    const engine::Rect screen = screenRect();
+    return box.size.width > 0.f && box.getMaxX() > screen.getMinX() && box.getMinX() < screen.getMaxX() &&
+           box.getMaxY() > screen.getMinY() && box.getMinY() < screen.getMaxY();
+}
+
+// The focused button is held, so that a screen rebuilding its buttons (the level menu does,
+// each time it is shown) never leaves a dangling one here.
+void cMenuFocus::setFocus(cPicture* p) {
+    if (p == focused_) return;
+    if (p) p->retain();
+    if (focused_) focused_->release();
+    focused_ = p;
+}
+
+cMenuFocus::~cMenuFocus() { setFocus(nullptr); }
 
 void cMenuFocus::placeRing() {
     if (!ring_) return;

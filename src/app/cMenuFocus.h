@@ -29,13 +29,16 @@ public:
     static cPicture* next(const std::vector<cPicture*>& buttons, cPicture* from, const std::string& dir);
 
     cPicture* focused() const { return focused_; }
+    ~cMenuFocus() override;
 
 private:
     cMenuFocus();
+    void setFocus(cPicture* p);
+    static bool stillReachable(cPicture* p);
     void press(cPicture* button);
     bool goBack();
     void placeRing();
 
-    cPicture* focused_ = nullptr;  // never kept past a frame in which it is not reachable
+    cPicture* focused_ = nullptr;  // held; let go in the first frame it is not reachable
     engine::Sprite* ring_ = nullptr;
 };
