@@ -87,3 +87,34 @@ c 112x128 boss_shade.png \
   -fill '#120a22' -draw 'ellipse 56,40 26,20 0,360' \
   -fill '#7affea' -stroke none -draw 'circle 46,40 46,35' -draw 'circle 66,40 66,35' \
   -fill '#a0a0b0' -stroke '#303040' -draw 'polygon 14,108 24,126 34,108' -draw 'polygon 44,108 56,126 68,108' -draw 'polygon 78,108 88,126 98,108'
+# The ogre: a hulking grey-green brute with a tusked underbite and a loincloth (frames:
+# walking, raging to the right with red eyes and a roar, raging to the left); his saw blade
+# and his club hang on joints. ogre X adds the body and head of the frame starting at x = X
+# to the drawing `art`; rage X MOUTH adds the open mouth (centred at X + MOUTH), the tusks
+# and the red eyes of a raging frame.
+ogre() {
+  local x=$1
+  art+=(-fill '#7a8a5a' -stroke '#232a14' -draw "roundrectangle $((x + 30)),50 $((x + 114)),150 26,26"
+    -fill '#8a5a2a' -stroke '#3a240a' -draw "polygon $((x + 34)),118 $((x + 110)),118 $((x + 100)),148 $((x + 44)),148"
+    -fill '#8a9a66' -stroke '#232a14' -draw "circle $((x + 72)),44 $((x + 72)),10")
+}
+rage() {
+  local x=$1 m=$(($1 + $2))
+  art+=(-fill '#3a0a0a' -stroke '#232a14' -draw "ellipse $m,56 14,10 0,360"
+    -fill '#f4f0e0' -draw "polygon $((m - 12)),58 $((m - 8)),44 $((m - 4)),58" -draw "polygon $((m + 4)),58 $((m + 8)),44 $((m + 12)),58"
+    -fill '#ff2a1a' -stroke none -draw "circle $((x + 60)),32 $((x + 60)),26" -draw "circle $((x + 84)),32 $((x + 84)),26"
+    -fill none -stroke '#232a14' -draw "line $((x + 50)),20 $((x + 66)),26" -draw "line $((x + 94)),20 $((x + 78)),26")
+}
+art=()
+ogre 0
+art+=(-fill '#f4f0e0' -stroke '#232a14' -draw 'polygon 56,58 62,42 66,58' -draw 'polygon 78,58 82,42 88,58'
+  -fill '#ffe36a' -stroke none -draw 'circle 60,34 60,28' -draw 'circle 84,34 84,28'
+  -fill '#101010' -draw 'circle 61,34 61,31' -draw 'circle 85,34 85,31')
+ogre 144; rage 144 80
+ogre 288; rage 288 64
+c 432x160 boss_ogre.png "${art[@]}"
+c 64x64 boss_saw.png -fill '#c9d2dc' -stroke '#3a4048' \
+  -draw 'polygon 32,0 38,12 52,6 50,20 64,24 54,34 62,46 48,46 46,60 36,52 28,64 24,50 10,56 14,42 0,36 12,28 4,16 18,16 20,2 28,12' \
+  -fill '#6a7078' -draw 'circle 32,32 32,24' -fill '#3a4048' -stroke none -draw 'circle 32,32 32,28'
+c 40x120 boss_club.png -fill '#8a5a2a' -stroke '#3a240a' -draw 'polygon 14,118 26,118 30,40 10,40' \
+  -fill '#a0703a' -draw 'ellipse 20,26 18,26 0,360' -fill '#6a6a6a' -stroke '#202020' -draw 'circle 10,18 10,14' -draw 'circle 30,26 30,22' -draw 'circle 18,36 18,32'

@@ -99,7 +99,7 @@ const sLineKind kLineKinds[] = {
     {make<cEnB_Man>, GameObjEnemy, true, placeBoss<cEnB_Man>},             // 33
     {make<cEnB_Baran>, GameObjEnemy, true},           // 34
     {make<cEnB_Nechest>, GameObjEnemy, true, placeBoss<cEnB_Nechest>},         // 35
-    {make<cEnB_Ogr>, GameObjEnemy, true},             // 36
+    {make<cEnB_Ogr>, GameObjEnemy, true, placeBoss<cEnB_Ogr>},             // 36
     {make<cEnB_Vedma>, GameObjEnemy, true, placeBoss<cEnB_Vedma>},           // 37
 };
 const sLineKind kStaticKind = {make<cEntity>, GameObjStatic, false};  // 99 LineStatic
