@@ -113,6 +113,21 @@ art+=(-fill '#f4f0e0' -stroke '#232a14' -draw 'polygon 56,58 62,42 66,58' -draw 
 ogre 144; rage 144 80
 ogre 288; rage 288 64
 c 432x160 boss_ogre.png "${art[@]}"
+# The boar: a bristly dark-brown boar facing right with a pink snout, white tusks and a
+# ridge of bristles (its eyes are pupils laid over the white eye patches); its curly tail
+# and a bell hang on joints.
+c 176x128 boss_boar.png \
+  -fill '#5a3a22' -stroke '#1e1008' -draw 'ellipse 84,56 72,46 0,360' \
+  -fill '#4a2e1a' -draw 'rectangle 34,4 50,22' -draw 'rectangle 112,4 128,22' \
+  -fill '#3a2212' -draw 'polygon 30,96 40,112 50,96 60,112 70,96 80,112 90,96 100,112 110,96' \
+  -fill '#6a4a2e' -draw 'ellipse 132,66 36,34 0,360' \
+  -fill white -stroke '#1e1008' -draw 'circle 118,44 118,36' -draw 'circle 142,44 142,36' \
+  -fill '#e89aa0' -stroke '#6a2a30' -draw 'ellipse 160,80 14,16 0,360' \
+  -fill '#6a2a30' -stroke none -draw 'circle 156,76 156,73' -draw 'circle 164,76 164,73' \
+  -fill '#f4f0e0' -stroke '#1e1008' -draw 'polygon 146,92 170,108 152,98' -draw 'polygon 160,94 176,104 162,100'
+c 40x40 boss_tail.png -fill none -stroke '#5a3a22' -strokewidth 5 -draw 'arc 6,6 34,34 0,300' -draw 'arc 14,14 26,26 90,360'
+c 32x40 boss_bell.png -fill '#d9b24a' -stroke '#5a4010' -draw 'polygon 6,34 26,34 22,10 10,10' -draw 'rectangle 14,2 18,10' \
+  -fill '#5a4010' -draw 'circle 16,36 16,33'
 c 64x64 boss_saw.png -fill '#c9d2dc' -stroke '#3a4048' \
   -draw 'polygon 32,0 38,12 52,6 50,20 64,24 54,34 62,46 48,46 46,60 36,52 28,64 24,50 10,56 14,42 0,36 12,28 4,16 18,16 20,2 28,12' \
   -fill '#6a7078' -draw 'circle 32,32 32,24' -fill '#3a4048' -stroke none -draw 'circle 32,32 32,28'

@@ -91,7 +91,7 @@ const sLineKind kLineKinds[] = {
     {make<cEnBik>, GameObjEnemy, true, placeBoss<cEnBik>},               // 25
     {make<cEnB_Skelet>, GameObjEnemy, true},          // 26
     {make<cEnB_Bear>, GameObjEnemy, true},            // 27
-    {make<cEnB_Borov>, GameObjEnemy, true},           // 28
+    {make<cEnB_Borov>, GameObjEnemy, true, placeBoss<cEnB_Borov>},           // 28
     {make<cEnB_Crazy>, GameObjEnemy, true},           // 29
     {make<cEnB_Dreconchik>, GameObjEnemy, true},      // 30
     {make<cEnB_Eagle>, GameObjEnemy, true},           // 31

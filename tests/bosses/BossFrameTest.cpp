@@ -9,6 +9,7 @@
 #include "cEnBik.h"
 #include "cEnBoss.h"
 #include "cEnBossTwo.h"
+#include "cEnB_Borov.h"
 #include "cEnB_Man.h"
 #include "cEnB_Nechest.h"
 #include "cEnB_Ogr.h"
@@ -60,6 +61,8 @@ const BossKind kKinds[] = {
      [](cEntity* e) -> int& { return as<cEnB_Man>(e)->life; }, linear, 700.f},
     {"vanishing", LineNechest, "boss_nechest", {1000.f, 130.f}, 15, [](cEntity* e) { return as<cEnB_Nechest>(e)->status; },
      [](cEntity* e) -> int& { return as<cEnB_Nechest>(e)->life; }, linear, 700.f},
+    {"boar", LineBorov, "boss_borov", {1000.f, 200.f}, 30, [](cEntity* e) { return as<cEnB_Borov>(e)->status; },
+     [](cEntity* e) -> int& { return as<cEnB_Borov>(e)->life; }, linear, 700.f},
     {"ogre", LineOgr, "boss_ogr", {1000.f, 200.f}, 30, [](cEntity* e) { return as<cEnB_Ogr>(e)->status; },
      [](cEntity* e) -> int& { return as<cEnB_Ogr>(e)->life; }, linear, 700.f},
 };
