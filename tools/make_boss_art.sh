@@ -87,3 +87,49 @@ c 112x128 boss_shade.png \
   -fill '#120a22' -draw 'ellipse 56,40 26,20 0,360' \
   -fill '#7affea' -stroke none -draw 'circle 46,40 46,35' -draw 'circle 66,40 66,35' \
   -fill '#a0a0b0' -stroke '#303040' -draw 'polygon 14,108 24,126 34,108' -draw 'polygon 44,108 56,126 68,108' -draw 'polygon 78,108 88,126 98,108'
+# The ogre: a hulking grey-green brute with a tusked underbite and a loincloth (frames:
+# walking, raging to the right with red eyes and a roar, raging to the left); his saw blade
+# and his club hang on joints. ogre X adds the body and head of the frame starting at x = X
+# to the drawing `art`; rage X MOUTH adds the open mouth (centred at X + MOUTH), the tusks
+# and the red eyes of a raging frame.
+ogre() {
+  local x=$1
+  art+=(-fill '#7a8a5a' -stroke '#232a14' -draw "roundrectangle $((x + 30)),50 $((x + 114)),150 26,26"
+    -fill '#8a5a2a' -stroke '#3a240a' -draw "polygon $((x + 34)),118 $((x + 110)),118 $((x + 100)),148 $((x + 44)),148"
+    -fill '#8a9a66' -stroke '#232a14' -draw "circle $((x + 72)),44 $((x + 72)),10")
+}
+rage() {
+  local x=$1 m=$(($1 + $2))
+  art+=(-fill '#3a0a0a' -stroke '#232a14' -draw "ellipse $m,56 14,10 0,360"
+    -fill '#f4f0e0' -draw "polygon $((m - 12)),58 $((m - 8)),44 $((m - 4)),58" -draw "polygon $((m + 4)),58 $((m + 8)),44 $((m + 12)),58"
+    -fill '#ff2a1a' -stroke none -draw "circle $((x + 60)),32 $((x + 60)),26" -draw "circle $((x + 84)),32 $((x + 84)),26"
+    -fill none -stroke '#232a14' -draw "line $((x + 50)),20 $((x + 66)),26" -draw "line $((x + 94)),20 $((x + 78)),26")
+}
+art=()
+ogre 0
+art+=(-fill '#f4f0e0' -stroke '#232a14' -draw 'polygon 56,58 62,42 66,58' -draw 'polygon 78,58 82,42 88,58'
+  -fill '#ffe36a' -stroke none -draw 'circle 60,34 60,28' -draw 'circle 84,34 84,28'
+  -fill '#101010' -draw 'circle 61,34 61,31' -draw 'circle 85,34 85,31')
+ogre 144; rage 144 80
+ogre 288; rage 288 64
+c 432x160 boss_ogre.png "${art[@]}"
+# The boar: a bristly dark-brown boar facing right with a pink snout, white tusks and a
+# ridge of bristles (its eyes are pupils laid over the white eye patches); its curly tail
+# and a bell hang on joints.
+c 176x128 boss_boar.png \
+  -fill '#5a3a22' -stroke '#1e1008' -draw 'ellipse 84,56 72,46 0,360' \
+  -fill '#4a2e1a' -draw 'rectangle 34,4 50,22' -draw 'rectangle 112,4 128,22' \
+  -fill '#3a2212' -draw 'polygon 30,96 40,112 50,96 60,112 70,96 80,112 90,96 100,112 110,96' \
+  -fill '#6a4a2e' -draw 'ellipse 132,66 36,34 0,360' \
+  -fill white -stroke '#1e1008' -draw 'circle 118,44 118,36' -draw 'circle 142,44 142,36' \
+  -fill '#e89aa0' -stroke '#6a2a30' -draw 'ellipse 160,80 14,16 0,360' \
+  -fill '#6a2a30' -stroke none -draw 'circle 156,76 156,73' -draw 'circle 164,76 164,73' \
+  -fill '#f4f0e0' -stroke '#1e1008' -draw 'polygon 146,92 170,108 152,98' -draw 'polygon 160,94 176,104 162,100'
+c 40x40 boss_tail.png -fill none -stroke '#5a3a22' -strokewidth 5 -draw 'arc 6,6 34,34 0,300' -draw 'arc 14,14 26,26 90,360'
+c 32x40 boss_bell.png -fill '#d9b24a' -stroke '#5a4010' -draw 'polygon 6,34 26,34 22,10 10,10' -draw 'rectangle 14,2 18,10' \
+  -fill '#5a4010' -draw 'circle 16,36 16,33'
+c 64x64 boss_saw.png -fill '#c9d2dc' -stroke '#3a4048' \
+  -draw 'polygon 32,0 38,12 52,6 50,20 64,24 54,34 62,46 48,46 46,60 36,52 28,64 24,50 10,56 14,42 0,36 12,28 4,16 18,16 20,2 28,12' \
+  -fill '#6a7078' -draw 'circle 32,32 32,24' -fill '#3a4048' -stroke none -draw 'circle 32,32 32,28'
+c 40x120 boss_club.png -fill '#8a5a2a' -stroke '#3a240a' -draw 'polygon 14,118 26,118 30,40 10,40' \
+  -fill '#a0703a' -draw 'ellipse 20,26 18,26 0,360' -fill '#6a6a6a' -stroke '#202020' -draw 'circle 10,18 10,14' -draw 'circle 30,26 30,22' -draw 'circle 18,36 18,32'

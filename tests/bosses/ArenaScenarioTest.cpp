@@ -32,6 +32,7 @@ const Arena kArenas[] = {
     {"witch", 5, 37, 400, 1400},
     {"gunner", 6, 33, 400, 1200},
     {"vanishing", 7, 35, 400, 1400},
+    {"ogre", 8, 36, 400, 1500},
 };
 
 struct Session {

@@ -9,8 +9,10 @@
 #include "entities/bosses/cEnBik.h"
 #include "entities/bosses/cEnBoss.h"
 #include "entities/bosses/cEnBossTwo.h"
+#include "entities/bosses/cEnB_Borov.h"
 #include "entities/bosses/cEnB_Man.h"
 #include "entities/bosses/cEnB_Nechest.h"
+#include "entities/bosses/cEnB_Ogr.h"
 #include "entities/bosses/cEnB_Vedma.h"
 #include "entities/traps/cEnButton.h"
 #include "audio/cMusic.h"
@@ -59,6 +61,10 @@ const BossKind kKinds[] = {
      [](cEntity* e) -> int& { return as<cEnB_Man>(e)->life; }, linear, 700.f},
     {"vanishing", LineNechest, "boss_nechest", {1000.f, 130.f}, 15, [](cEntity* e) { return as<cEnB_Nechest>(e)->status; },
      [](cEntity* e) -> int& { return as<cEnB_Nechest>(e)->life; }, linear, 700.f},
+    {"boar", LineBorov, "boss_borov", {1000.f, 200.f}, 30, [](cEntity* e) { return as<cEnB_Borov>(e)->status; },
+     [](cEntity* e) -> int& { return as<cEnB_Borov>(e)->life; }, linear, 700.f},
+    {"ogre", LineOgr, "boss_ogr", {1000.f, 200.f}, 30, [](cEntity* e) { return as<cEnB_Ogr>(e)->status; },
+     [](cEntity* e) -> int& { return as<cEnB_Ogr>(e)->life; }, linear, 700.f},
 };
 
 class BossFrameTest : public BossFixture, public ::testing::WithParamInterface<BossKind> {
