@@ -2,6 +2,8 @@
 // one: through the interface it draws exactly the bytes render(frame) draws.
 #include <gtest/gtest.h>
 
+#include "engine/AutoreleasePool.h"
+
 #include <vector>
 
 #include "RenderFixture.h"
@@ -82,8 +84,7 @@ TEST(RenderBackend, TheSoftwareRendererThroughTheInterfaceDrawsTheSameBytes) {
 
 TEST(RenderBackend, GetsTheSortedListOfOneVisit) {
     int draws = 0;
-    Node* root = Node::create();
-    root->retain();
+    Node* root = Node::create();  // the autorelease pool's until the end of the test
     for (float z : {3.f, -1.f, 2.f, -1.f}) {
         auto* n = new QuadNode(z, &draws);
         root->addChild(n);
@@ -104,7 +105,7 @@ TEST(RenderBackend, GetsTheSortedListOfOneVisit) {
     EXPECT_EQ(backend.transform.ty, t.ty);
     EXPECT_EQ(backend.clearColor, Color4B(1, 1, 1, 255));
     EXPECT_EQ(backend.gotReadback, &shot);
-    root->release();
+    AutoreleasePool::current().clear();
 }
 
 TEST(RenderBackend, TheDirectorDrawsWithItsBackendUntilReset) {

@@ -43,6 +43,10 @@ constexpr double kSlow = 10.0;
 constexpr double kSlow = 1.0;
 #endif
 
+// The game's length: long enough to outlast the test's waits (the window must still be there
+// for the last screenshot), which stretch under the sanitizers.
+const std::string kFrames = std::to_string(kSlow > 1.0 ? 2400 : 600);
+
 // Waits until the log holds `text`; false after `seconds`.
 bool waitForLog(const std::string& log, const std::string& text, double seconds) {
     for (double t = 0; t < seconds; t += 0.1) {
@@ -72,14 +76,14 @@ TEST(PlayWatch, EditMovesTheObjectAndABrokenFileShowsTheLint) {
     const std::string log = (dir.path() / "play.log").string();
     const pid_t pid = spawn({EGG_COMMAND, "play", "--content", (dir.path() / "content").string(), "--save",
                              (dir.path() / "save").string(), "--seed", "1", "--now", "1700000000", "--watch",
-                             "--level", "1:1", "--frames", "600"},
+                             "--level", "1:1", "--frames", kFrames},
                             env, dir.str(), log);
     std::string id = shell(x.env() + "timeout 15 xdotool search --sync --onlyvisible --name '^Skull Egg$' 2>/dev/null");
     id = id.substr(0, id.find('\n'));
     ASSERT_FALSE(id.empty()) << readFile(log);
     auto shot = [&](const std::string& name) {
         const std::string file = (dir.path() / (name + ".png")).string();
-        shell(x.env() + "import -window " + id + " " + shellQuote(file));
+        shell(x.env() + "timeout 30 import -window " + id + " " + shellQuote(file));
         engine::Frame f;
         EXPECT_TRUE(golden::loadPNG(file, f)) << file;
         return f;
@@ -134,7 +138,7 @@ TEST(PlayDesignerKeys, ShapesCandidateAndRestart) {
     ASSERT_FALSE(id.empty()) << readFile(log);
     auto greenPixels = [&](const std::string& name) {
         const std::string file = (dir.path() / (name + ".png")).string();
-        shell(x.env() + "import -window " + id + " " + shellQuote(file));
+        shell(x.env() + "timeout 30 import -window " + id + " " + shellQuote(file));
         engine::Frame f;
         EXPECT_TRUE(golden::loadPNG(file, f)) << file;
         long n = 0;
